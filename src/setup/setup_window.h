@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QGroupBox;
+class QItemSelectionModel;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace vantaloop {
+
+class PlaybackController;
+class SetupController;
+class SlideListModel;
+
+// "Vanta Loop Setup": the slide list with its number boxes, show-time box and
+// slider, the list commands and the view position. It binds its controls to the
+// playback and setup controllers and does no work of its own.
+class SetupWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    SetupWindow(SlideListModel *list, QItemSelectionModel *selection, PlaybackController *playback,
+                SetupController *setup, QWidget *parent = nullptr);
+
+    // The floating toolbar's right-button menu.
+    QMenu *popupMenu() const { return m_popup; }
+    int positionCode() const;
+
+signals:
+    void positionChosen(int code);
+    void toolbarPlacementChosen(int code);
+    // The user closed the window: it is only hidden.
+    void hideRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void bindControllers();
+    void layOutControls();
+
+    SlideListModel *m_list;
+    QItemSelectionModel *m_selection;
+    PlaybackController *m_playback;
+    SetupController *m_setup;
+
+    QGroupBox *fraSource;
+    QGroupBox *fraSelect;
+    QGroupBox *fraPos;
+    QListView *lstBox;
+    QPushButton *cmdAdd;
+    QPushButton *cmdRemove;
+    QPushButton *cmdClear;
+    QLabel *lblNum;
+    QLineEdit *txtNum;
+    QLabel *lblIndex;
+    QLineEdit *txtIndex;
+    QLabel *lblTimer;
+    QLineEdit *txtTimer;
+    QSlider *sldBar;
+    QLabel *lblName;
+    QLabel *lblFile;
+    std::array<QRadioButton *, 5> optPos;
+    QMenu *m_popup;
+    bool m_laidOut = false;
+};
+
+} // namespace vantaloop
