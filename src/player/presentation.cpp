@@ -1,18 +1,11 @@
 #include "player/presentation.h"
 
+#include "platform/screen_place.h"
+
 #include <array>
+#include <iterator>
 
 namespace vantaloop::presentation {
-
-namespace {
-
-// Half of v, rounded towards minus infinity (also for windows larger than the screen).
-int halfDown(int v)
-{
-    return v >= 0 ? v / 2 : -((1 - v) / 2);
-}
-
-} // namespace
 
 QSize fixedViewSize(int code)
 {
@@ -24,22 +17,13 @@ QSize fixedViewSize(int code)
 
 QPoint imageWindowPosition(QSize screen, QSize window, int positionCode, QPoint last)
 {
-    const int right = screen.width() - window.width();
-    const int bottom = screen.height() - window.height();
-    switch (positionCode) {
-    case UpperLeft:
-        return {0, 0};
-    case UpperRight:
-        return {right, 0};
-    case Center:
-        return {halfDown(right), halfDown(bottom)};
-    case BottomLeft:
-        return {0, bottom};
-    case BottomRight:
-        return {right, bottom};
-    default:
+    using platform::ScreenPlace;
+    static constexpr ScreenPlace places[] = {ScreenPlace::TopLeft, ScreenPlace::TopRight,
+                                             ScreenPlace::Center, ScreenPlace::BottomLeft,
+                                             ScreenPlace::BottomRight};
+    if (positionCode < 0 || positionCode >= int(std::size(places)))
         return last;
-    }
+    return platform::placeOnScreen(places[positionCode], window, screen);
 }
 
 QSize fittedSize(QSize picture, QSize area)

@@ -1,6 +1,9 @@
 #include "player/toolbar_logic.h"
 
+#include "platform/screen_place.h"
+
 #include <QString>
+#include <iterator>
 
 namespace vantaloop::toolbar {
 
@@ -51,20 +54,13 @@ QSize floatingWindowSize(QSize button, bool recording)
 
 QPoint floatingPosition(int code, QSize window, QSize screen, QPoint current)
 {
-    const int right = screen.width() - window.width();
-    const int bottom = screen.height() - window.height();
-    switch (code) {
-    case TopLeft:
-        return {0, 0};
-    case TopRight:
-        return {right, 0};
-    case BottomRight:
-        return {right, bottom};
-    case BottomLeft:
-        return {0, bottom};
-    default:
-        return {current.x() != 0 ? right : 0, current.y()};
-    }
+    using platform::ScreenPlace;
+    // The placement codes order the corners clockwise from the top left.
+    static constexpr ScreenPlace corners[] = {ScreenPlace::TopLeft, ScreenPlace::TopRight,
+                                              ScreenPlace::BottomRight, ScreenPlace::BottomLeft};
+    if (code >= 0 && code < int(std::size(corners)))
+        return platform::placeOnScreen(corners[code], window, screen);
+    return {current.x() != 0 ? screen.width() - window.width() : 0, current.y()};
 }
 
 } // namespace vantaloop::toolbar

@@ -1,6 +1,7 @@
 #include "setup/setup_window.h"
 
 #include "app/busy_cursor.h"
+#include "platform/twips.h"
 #include "player/playback_controller.h"
 #include "player/presentation.h"
 #include "setup/browse_widgets.h"
@@ -21,7 +22,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <cmath>
 
 namespace vantaloop {
 
@@ -295,37 +295,24 @@ void SetupWindow::closeEvent(QCloseEvent *event)
 
 void SetupWindow::layOutControls()
 {
-    const double dpiX = logicalDpiX();
-    const double dpiY = logicalDpiY();
-    const auto twipsX = [dpiX](double px) {
-        return px * 1440.0 / dpiX;
-    };
-    const auto twipsY = [dpiY](double px) {
-        return px * 1440.0 / dpiY;
-    };
-    const auto ownSize = [&](const QLabel *l) {
-        const QSize hint = l->sizeHint();
-        return QSizeF(twipsX(hint.width()), twipsY(hint.height()));
+    const platform::Twips twips(logicalDpiX(), logicalDpiY());
+    const auto ownSize = [&twips](const QLabel *l) {
+        return twips.fromPixels(l->sizeHint());
     };
     const QFontMetricsF metrics(font());
     SetupLayoutInput in;
-    in.width = twipsX(width());
-    in.height = twipsY(height());
-    in.th = twipsY(metrics.height());
-    in.tw = twipsX(metrics.horizontalAdvance(QLatin1Char('W')));
+    in.width = twips.fromPixelsX(width());
+    in.height = twips.fromPixelsY(height());
+    in.th = twips.fromPixelsY(metrics.height());
+    in.tw = twips.fromPixelsX(metrics.horizontalAdvance(QLatin1Char('W')));
     in.lblName = ownSize(lblName);
     in.lblNum = ownSize(lblNum);
     in.lblIndex = ownSize(lblIndex);
     in.lblTimer = ownSize(lblTimer);
     const SetupLayout l = layoutSetupWindow(in);
 
-    // Too small a window would give negative sizes: such controls collapse instead.
-    const auto place = [dpiX, dpiY](QWidget *w, const QRectF &r) {
-        const int x = int(std::lround(r.left() * dpiX / 1440.0));
-        const int y = int(std::lround(r.top() * dpiY / 1440.0));
-        const int width = std::max(0, int(std::lround(r.width() * dpiX / 1440.0)));
-        const int height = std::max(0, int(std::lround(r.height() * dpiY / 1440.0)));
-        w->setGeometry(x, y, width, height);
+    const auto place = [&twips](QWidget *w, const QRectF &r) {
+        w->setGeometry(twips.toPixels(r));
     };
     place(fraSource, l.fraSource);
     for (size_t i = 0; i < chkType.size(); ++i)

@@ -1,0 +1,28 @@
+#include "platform/twips.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantaloop::platform {
+
+int Twips::toPixelsX(double twips) const
+{
+    return int(std::lround(twips * m_dpiX / 1440.0));
+}
+
+int Twips::toPixelsY(double twips) const
+{
+    return int(std::lround(twips * m_dpiY / 1440.0));
+}
+
+QSize Twips::toPixels(QSizeF twips) const
+{
+    return {std::max(0, toPixelsX(twips.width())), std::max(0, toPixelsY(twips.height()))};
+}
+
+QRect Twips::toPixels(const QRectF &twips) const
+{
+    return {QPoint(toPixelsX(twips.left()), toPixelsY(twips.top())), toPixels(twips.size())};
+}
+
+} // namespace vantaloop::platform
