@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/version.h"
 #include "platform/display_platform.h"
 
 #include <QApplication>
@@ -9,7 +10,7 @@ int main(int argc, char *argv[])
     vantaloop::platform::preferX11OverWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantaloop"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QLatin1String(vantaloop::VersionNumber));
     QApplication::setDesktopFileName(QStringLiteral("org.vantaloop.Vantaloop"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantaloop.svg")));
     // Only the exit command ends the program.

@@ -2,6 +2,7 @@
 
 #include "app/message_box_prompts.h"
 #include "app/startup.h"
+#include "app/version.h"
 #include "document/picture_printing.h"
 #include "player/control_buttons.h"
 #include "player/floating_toolbar.h"
@@ -27,7 +28,7 @@ namespace vantaloop {
 
 namespace {
 
-const QString versionText = QStringLiteral("Version 1.0");
+const QString versionText = QStringLiteral("Version ") + QLatin1String(VersionNumber);
 
 // Makes the program's folder the current folder first, as every path the program
 // builds before its first dialog starts there.
