@@ -8,7 +8,7 @@
 //   listfile N                 saving and loading a list of N paths against a sort
 #include "document/document_controller.h"
 #include "document/list_file.h"
-#include "document/user_prompts.h"
+#include "platform/user_prompts.h"
 #include "platform/volumes.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/user_prompts.h"
+#include "platform/user_prompts.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
 #include "document/document_controller.h"
 
-#include "app/busy_cursor.h"
 #include "document/list_file.h"
-#include "document/user_prompts.h"
+#include "platform/busy_cursor.h"
+#include "platform/user_prompts.h"
 #include "player/playback_controller.h"
 #include "setup/slide_list_model.h"
 

@@ -1,8 +1,8 @@
 #include "player/recorder.h"
 
 #include "document/list_file.h"
-#include "document/user_prompts.h"
 #include "platform/file_probe.h"
+#include "platform/user_prompts.h"
 #include "player/playback_controller.h"
 #include "setup/slide_list_model.h"
 

@@ -1,7 +1,7 @@
 #include "setup/file_source.h"
 
-#include "document/user_prompts.h"
 #include "platform/name_pattern.h"
+#include "platform/user_prompts.h"
 #include "setup/folder_walk.h"
 
 #include <QDir>

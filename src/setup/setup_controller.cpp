@@ -1,7 +1,7 @@
 #include "setup/setup_controller.h"
 
 #include "document/document_controller.h"
-#include "document/user_prompts.h"
+#include "platform/user_prompts.h"
 #include "player/playback_controller.h"
 #include "setup/slide_list_model.h"
 

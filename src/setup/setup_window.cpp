@@ -1,6 +1,6 @@
 #include "setup/setup_window.h"
 
-#include "app/busy_cursor.h"
+#include "platform/busy_cursor.h"
 #include "platform/twips.h"
 #include "player/playback_controller.h"
 #include "player/presentation.h"
