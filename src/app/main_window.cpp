@@ -30,13 +30,13 @@ namespace {
 
 const QString versionText = QStringLiteral("Version ") + QLatin1String(VersionNumber);
 
-// Makes the program's folder the current folder first, as every path the program
-// builds before its first dialog starts there.
-QString enterProgramFolder()
+// Makes the start folder the current folder first, as browsing and the first file
+// dialog start there.
+StartFolders enterStartFolder(const QString &appFolder)
 {
-    const QString folder = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(folder);
-    return QDir::currentPath();
+    const StartFolders folders = startFoldersFor(appFolder, UserFolders::ofThisUser());
+    QDir::setCurrent(folders.current);
+    return folders;
 }
 
 QAction *item(const QMenu *menu, int index)
@@ -60,15 +60,16 @@ void disableUnbuiltItems(const Menus &menus)
 } // namespace
 
 MainWindow::MainWindow(UserPrompts *prompts)
-    : m_appFolder(enterProgramFolder())
+    : m_appFolder(QDir(QCoreApplication::applicationDirPath()).absolutePath())
+    , m_folders(enterStartFolder(m_appFolder))
     , m_ownPrompts(prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this))
     , m_prompts(prompts ? prompts : m_ownPrompts.get())
     , m_selection(&m_list)
     , m_playback(&m_list, &m_selection)
-    , m_document(&m_list, &m_playback, m_prompts, workFolderFor(m_appFolder))
+    , m_document(&m_list, &m_playback, m_prompts, m_folders.work)
     , m_setup(&m_list, &m_selection, &m_playback, &m_document, m_prompts)
     , m_source(&m_volumes, m_prompts)
-    , m_recorder(&m_list, &m_playback, m_prompts, m_appFolder)
+    , m_recorder(&m_list, &m_playback, m_prompts, m_folders.work)
     , m_mdi(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("mdiMovie"));
@@ -77,7 +78,7 @@ MainWindow::MainWindow(UserPrompts *prompts)
     setCentralWidget(m_mdi);
     m_mainMenus = createMainWindowMenus(this);
     wireMenus(m_mainMenus);
-    showMenusFor(nullptr);
+    updateMenuBar();
     createToolbar();
 
     connect(&m_document, &DocumentController::captionChanged, this, &QWidget::setWindowTitle);
@@ -106,6 +107,8 @@ MainWindow::~MainWindow()
 {
     // The frame's children outlive this object's own members while it is destroyed.
     disconnect(m_mdi, nullptr, this, nullptr);
+    if (m_setupSub)
+        disconnect(m_setupSub, nullptr, this, nullptr);
 }
 
 void MainWindow::wireMenus(const Menus &menus)
@@ -159,13 +162,17 @@ void MainWindow::startUp()
     m_setupSub = m_mdi->addSubWindow(m_setupWindow);
     m_setupSub->setObjectName(QStringLiteral("frmPrepareFrame"));
     m_setupSub->setGeometry(QRect(QPoint(0, 0), m_mdi->viewport()->size()));
-    connect(m_setupWindow, &SetupWindow::hideRequested, m_setupSub, &QWidget::hide);
+    connect(m_setupWindow, &SetupWindow::hideRequested, this, [this] {
+        m_setupSub->hide();
+        updateMenuBar();
+    });
+    connect(m_setupSub, &QMdiSubWindow::windowStateChanged, this, &MainWindow::updateMenuBar);
     connect(m_setupWindow, &SetupWindow::recordingStartRequested, &m_recorder,
             &Recorder::startRecording);
     connect(m_setupWindow, &SetupWindow::recordingStopRequested, &m_recorder,
             &Recorder::stopRecording);
     // The active child's menus stand in the menu bar, as in a multiple-document frame.
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::showMenusFor);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::updateMenuBar);
 
     m_document.newDocument();
     // The welcome screen, when it exists, is created here and sets the version text.
@@ -181,9 +188,14 @@ void MainWindow::startUp()
             &ImageWindow::setPositionCode);
 }
 
-void MainWindow::showMenusFor(QMdiSubWindow *active)
+void MainWindow::updateMenuBar()
 {
-    const Menus &menus = active && active == m_setupSub ? m_setupMenus : m_mainMenus;
+    // The setup window's menus while it is the active child and can be seen; the
+    // frame's own otherwise (no child, the setup window hidden or minimised, a child
+    // without menus).
+    const bool setupShown = m_setupSub && m_mdi->activeSubWindow() == m_setupSub &&
+                            m_setupSub->isVisible() && !m_setupSub->isMinimized();
+    const Menus &menus = setupShown ? m_setupMenus : m_mainMenus;
     menuBar()->clear();
     for (QMenu *menu : menus.inOrder())
         menuBar()->addMenu(menu);
@@ -191,9 +203,9 @@ void MainWindow::showMenusFor(QMdiSubWindow *active)
 
 void MainWindow::showSetupWindow()
 {
-    m_setupSub->show();
+    m_setupSub->showNormal();
     m_mdi->setActiveSubWindow(m_setupSub);
-    showMenusFor(m_setupSub);
+    updateMenuBar();
 }
 
 void MainWindow::showFloatingToolbar()
@@ -356,15 +368,28 @@ void MainWindow::showRecording(bool on)
 
 void MainWindow::exitProgram()
 {
-    if (!m_document.exitProgram())
+    if (m_ending || !m_document.exitProgram())
         return;
+    // From here on nothing asks again: the windows close without a question.
+    m_ending = true;
     m_recorder.stopRecording();
     emit programEnding();
-    QCoreApplication::quit();
+    for (QWidget *window :
+         {static_cast<QWidget *>(m_imageWindow.get()), static_cast<QWidget *>(m_floating.get())}) {
+        if (window)
+            window->hide();
+    }
+    // Leaves the event loop at once. quit() would first offer every window a close,
+    // which here would run the exit command a second time.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_ending) {
+        event->accept();
+        return;
+    }
     // The program ends only through the exit command, which asks first.
     event->ignore();
     exitProgram();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/menus.h"
+#include "app/startup.h"
 #include "document/document_controller.h"
 #include "platform/volumes.h"
 #include "player/playback_controller.h"
@@ -66,7 +67,7 @@ private:
     void createToolbar();
     void wireMenus(const Menus &menus);
     void startUp();
-    void showMenusFor(QMdiSubWindow *active);
+    void updateMenuBar();
     void showSetupWindow();
     void showFloatingToolbar();
     void runCommand(toolbar::Command command);
@@ -80,6 +81,7 @@ private:
     void exitProgram();
 
     QString m_appFolder;
+    StartFolders m_folders;
     std::unique_ptr<UserPrompts> m_ownPrompts;
     UserPrompts *m_prompts;
     SlideListModel m_list;
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<FloatingToolbar> m_floating;
     std::unique_ptr<ImageWindow> m_imageWindow;
     bool m_started = false;
+    bool m_ending = false; // the exit command was answered Yes
 };
 
 } // namespace vantaloop

@@ -1,6 +1,5 @@
 #include "app/menus.h"
 
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QMenu>
 
@@ -75,11 +74,10 @@ Menus createSetupWindowMenus(QWidget *owner)
     menus.view = menuArray(
         owner, "mnuView", QCoreApplication::translate("Menu", "View"),
         {"Auto Zise", "640x480", "800x600", "1024x768", "1152x882", "1280x1024", "1600x1200"});
-    auto *group = new QActionGroup(menus.view);
-    for (QAction *item : menus.view->actions()) {
+    // Check marks, not the radio dots of an exclusive group: checkViewItem keeps
+    // exactly one item checked.
+    for (QAction *item : menus.view->actions())
         item->setCheckable(true);
-        group->addAction(item);
-    }
     checkViewItem(menus.view, 0);
     menus.control = menuArray(owner, "mnuControl", QCoreApplication::translate("Menu", "&Control"),
                               {"Pre&vious", "&Next", "&Play", "P&ause", "&Stop", "&Back"});
@@ -103,7 +101,8 @@ void showRecentFiles(QMenu *file, const QStringList &files)
     }
     int index = 1;
     for (const QString &path : files) {
-        QAction *entry = file->addAction(path);
+        // "&" in a path is a character of its own, not an access key.
+        QAction *entry = file->addAction(QString(path).replace(u'&', QStringLiteral("&&")));
         entry->setObjectName(recentName);
         entry->setData(index++);
     }

@@ -1,9 +1,23 @@
 #include "app/startup.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace vantaloop {
+
+namespace {
+
+// Relative to the program's folder when installed; set by the build from the install
+// layout (bin and share/vantaloop by default).
+const QString installedDataFromBin = QStringLiteral(VANTALOOP_DATA_FROM_BIN);
+
+QString existingFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir() ? QDir::cleanPath(path) : QString();
+}
+
+} // namespace
 
 QRect mainWindowGeometry(QSize screen)
 {
@@ -12,11 +26,40 @@ QRect mainWindowGeometry(QSize screen)
     return {(screen.width() - width) / 2, (screen.height() - height) / 2, width, height};
 }
 
-QString workFolderFor(const QString &appFolder)
+bool isInstalled(const QString &appFolder)
 {
-    if (QFileInfo(appFolder).isWritable())
+    return QFileInfo(QDir(appFolder).filePath(installedDataFromBin)).isDir();
+}
+
+QString dataFolderFor(const QString &appFolder)
+{
+    if (!isInstalled(appFolder))
         return appFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir::toNativeSeparators(
+        QDir::cleanPath(QDir(appFolder).filePath(installedDataFromBin)));
+}
+
+UserFolders UserFolders::ofThisUser()
+{
+    return {QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+}
+
+StartFolders startFoldersFor(const QString &appFolder, const UserFolders &user)
+{
+    if (!isInstalled(appFolder)) {
+        if (QFileInfo(appFolder).isWritable())
+            return {appFolder, appFolder};
+        const QString documents = existingFolder(user.documents);
+        return {appFolder, documents.isEmpty() ? user.home : documents};
+    }
+    QString pictures = existingFolder(user.pictures);
+    if (pictures.isEmpty())
+        pictures = user.home;
+    QString work = user.documents;
+    if (work.isEmpty() || !QDir().mkpath(work))
+        work = user.home;
+    return {QDir::toNativeSeparators(pictures), QDir::toNativeSeparators(QDir::cleanPath(work))};
 }
 
 } // namespace vantaloop

@@ -2,6 +2,7 @@
 
 #include "document/list_file.h"
 #include "platform/busy_cursor.h"
+#include "platform/message_list.h"
 #include "platform/user_prompts.h"
 #include "player/playback_controller.h"
 #include "setup/slide_list_model.h"
@@ -74,7 +75,7 @@ bool DocumentController::writeList(const QString &path)
         // Saved, but not whole: the list stays marked as changed.
         m_prompts->showMessage(tr("These paths cannot be stored in a list file and were left "
                                   "out of \"%1\":\n%2")
-                                   .arg(path, result.unstorable.join(u'\n')),
+                                   .arg(path, platform::messageList(result.unstorable)),
                                QString(), MessageStyle::Exclamation);
         return true;
     }

@@ -1,6 +1,9 @@
 #include "document/list_file.h"
 
+#include "platform/file_probe.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace vantaloop::listfile {
@@ -92,6 +95,51 @@ ReadResult read(const QString &path)
     return result;
 }
 
+namespace {
+
+// Rewrites an existing file where it is. The file is first grown to the new length,
+// so a full disk shows before an old byte is overwritten; it is cut to the new length
+// only once the new text is written. A failure never leaves it shorter than it was.
+QString writeInPlace(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return file.errorString();
+    const qint64 oldSize = file.size();
+    if (text.size() > oldSize && !file.resize(text.size()))
+        return file.errorString();
+    if (!file.seek(0) || file.write(text) != text.size() || !file.flush())
+        return file.errorString();
+    if (text.size() < oldSize && !file.resize(text.size()))
+        return file.errorString();
+    file.close();
+    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+}
+
+// Writes the whole text to path; the system's reason when it could not. Where it can,
+// the file is replaced in one step (a new file beside it, renamed over it), so a
+// failed save leaves the earlier file whole. A file with further hard links is
+// written in place, or the other names would keep the old list; so is a file whose
+// folder refuses the new file beside it while the file itself may be written.
+// Symbolic links are followed either way: the file they lead to is updated.
+QString saveText(const QString &path, const QByteArray &text)
+{
+    if (platform::hardLinkCount(path) > 1)
+        return writeInPlace(path, text);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        if (file.write(text) != text.size() || !file.commit())
+            return file.errorString();
+        return {};
+    }
+    const QFileInfo existing(path);
+    if (existing.isFile() && existing.isWritable())
+        return writeInPlace(path, text);
+    return file.errorString();
+}
+
+} // namespace
+
 WriteResult write(const QString &path, const QStringList &entries)
 {
     WriteResult result;
@@ -103,16 +151,8 @@ WriteResult write(const QString &path, const QStringList &entries)
         else
             text += line;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (file.write(text) != text.size() || !file.commit()) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.ok = true;
+    result.error = saveText(path, text);
+    result.ok = result.error.isEmpty();
     return result;
 }
 

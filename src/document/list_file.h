@@ -33,7 +33,9 @@ QByteArray encodeLine(const QString &entry);
 
 ReadResult read(const QString &path);
 
-// Replaces the file as a whole: a failed write leaves any earlier file untouched.
+// Replaces the file as a whole where it can, so a failed write leaves any earlier file
+// untouched; a file with other hard links, or in a folder that refuses a new file, is
+// rewritten in place and never left shorter than it was. Links are kept.
 WriteResult write(const QString &path, const QStringList &entries);
 
 } // namespace vantaloop::listfile

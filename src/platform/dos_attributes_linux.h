@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/dos_attrib_value.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -11,22 +12,22 @@
 
 namespace vantaloop::platform {
 
+// Room for every form Samba writes (its largest block is 64 bytes).
+inline constexpr size_t DosAttribCapacity = 256;
+
 inline unsigned parseDosAttributes(const char *value, ssize_t length)
 {
-    if (length <= 2 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X'))
-        return 0;
-    bool ok = false;
-    const unsigned mask = QByteArray(value + 2, int(length) - 2).toUInt(&ok, 16);
-    return ok ? mask : 0;
+    return length > 0 ? parseDosAttribValue(QByteArrayView(value, length)) : 0;
 }
 
-// The attribute mask Samba and Wine keep in user.DOSATTRIB as the text "0x" and hex
-// digits; 0 when the file has none or it cannot be read.
+// The attribute mask Samba and Wine keep in user.DOSATTRIB; 0 when the file has none
+// or it cannot be read. A symbolic link counts as the file it leads to, here and in
+// storedDosAttributesAt alike.
 inline unsigned storedDosAttributes(const char *encodedPath)
 {
-    char value[64] = {};
+    char value[DosAttribCapacity];
     return parseDosAttributes(value,
-                              ::getxattr(encodedPath, "user.DOSATTRIB", value, sizeof value - 1));
+                              ::getxattr(encodedPath, "user.DOSATTRIB", value, sizeof value));
 }
 
 // The same for a name in an open folder. Kernels from 6.13 read it relative to the
@@ -38,14 +39,15 @@ inline unsigned storedDosAttributesAt(int folder, const char *name, const char *
     constexpr long getxattrat = 464; // the same number on both
     static std::atomic<bool> available{true};
     if (available.load(std::memory_order_relaxed)) {
-        char value[64] = {};
+        char value[DosAttribCapacity];
         struct {
             std::uint64_t value;
             std::uint32_t size;
             std::uint32_t flags;
-        } args{reinterpret_cast<std::uintptr_t>(value), sizeof value - 1, 0};
-        const long length = ::syscall(getxattrat, folder, name, AT_SYMLINK_NOFOLLOW,
-                                      "user.DOSATTRIB", &args, sizeof args);
+        } args{reinterpret_cast<std::uintptr_t>(value), sizeof value, 0};
+        // Links are followed, as getxattr does.
+        const long length =
+            ::syscall(getxattrat, folder, name, 0, "user.DOSATTRIB", &args, sizeof args);
         if (length >= 0 || (errno != ENOSYS && errno != EINVAL))
             return parseDosAttributes(value, ssize_t(length));
         available.store(false, std::memory_order_relaxed);

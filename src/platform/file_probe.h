@@ -20,4 +20,7 @@ bool isHiddenOrSystem(const QString &path);
 // hidden nor system. This is the test a slide must pass to be shown.
 bool isOrdinaryFile(const QString &path);
 
+// How many names the file at path has (links followed); 0 when it does not exist.
+int hardLinkCount(const QString &path);
+
 } // namespace vantaloop::platform

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace vantaloop::platform {
 
@@ -18,6 +19,14 @@ bool isOrdinaryFile(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && info.isFile() && !isHiddenOrSystem(path);
+}
+
+int hardLinkCount(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return int(info.st_nlink);
 }
 
 } // namespace vantaloop::platform

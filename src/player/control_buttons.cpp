@@ -4,7 +4,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPalette>
+#include <QSvgRenderer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -34,11 +40,50 @@ constexpr Button playButtons[] = {
     {"BackOn", "Back", "back-on", false}, {"Record", "Record", "record", false},
 };
 
+// The pictures draw their glyphs in one ink colour, which is replaced by the
+// palette's button text colour whenever they are drawn: so they stay visible under a
+// dark theme as under a light one. Coloured parts (the "on" states, Stop, Record)
+// keep their own colours.
+class PaletteInkEngine : public QIconEngine {
+public:
+    explicit PaletteInkEngine(const QString &resource)
+    {
+        QFile file(resource);
+        if (file.open(QIODevice::ReadOnly))
+            m_source = file.readAll();
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QPalette::ColorGroup group =
+            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        const QColor ink = QGuiApplication::palette().color(group, QPalette::ButtonText);
+        QSvgRenderer renderer(QByteArray(m_source).replace(InkColour, ink.name().toLatin1()));
+        renderer.render(painter, rect);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new PaletteInkEngine(*this); }
+
+private:
+    static constexpr char InkColour[] = "#2b3a4a";
+    QByteArray m_source;
+};
+
 void addButton(QToolBar *bar, const Button &button)
 {
+    const QIcon picture(new PaletteInkEngine(
+        QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(button.picture))));
     auto *action =
-        bar->addAction(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(button.picture))),
-                       QCoreApplication::translate("ControlToolbar", button.tooltip));
+        bar->addAction(picture, QCoreApplication::translate("ControlToolbar", button.tooltip));
     action->setObjectName(QLatin1String(button.key));
     action->setToolTip(action->text());
     action->setVisible(button.visible);

@@ -11,19 +11,19 @@
 namespace vantaloop {
 
 Recorder::Recorder(SlideListModel *list, PlaybackController *playback, UserPrompts *prompts,
-                   const QString &programFolder, QObject *parent)
+                   const QString &dialogFolder, QObject *parent)
     : QObject(parent)
     , m_list(list)
     , m_playback(playback)
     , m_prompts(prompts)
-    , m_programFolder(programFolder)
+    , m_dialogFolder(dialogFolder)
 {
 }
 
 void Recorder::startRecording()
 {
-    QDir::setCurrent(m_programFolder);
-    const QString path = m_prompts->chooseFile(FileChoice::RecordList, m_programFolder);
+    QDir::setCurrent(m_dialogFolder);
+    const QString path = m_prompts->chooseFile(FileChoice::RecordList, m_dialogFolder);
     if (path.isEmpty())
         return;
     auto file = std::make_unique<QFile>(path);

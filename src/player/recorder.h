@@ -16,9 +16,10 @@ class Recorder : public QObject {
     Q_OBJECT
 
 public:
-    // The Save dialog for the record file opens in programFolder.
+    // The Save dialog for the record file opens in dialogFolder: the program's folder,
+    // or the work folder when the program is installed.
     Recorder(SlideListModel *list, PlaybackController *playback, UserPrompts *prompts,
-             const QString &programFolder, QObject *parent = nullptr);
+             const QString &dialogFolder, QObject *parent = nullptr);
 
     // Record mode is on exactly while a record file is open.
     bool recording() const { return m_file != nullptr; }
@@ -38,7 +39,7 @@ private:
     SlideListModel *m_list;
     PlaybackController *m_playback;
     UserPrompts *m_prompts;
-    QString m_programFolder;
+    QString m_dialogFolder;
     std::unique_ptr<QFile> m_file;
 };
 

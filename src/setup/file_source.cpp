@@ -80,7 +80,7 @@ void FileSource::chooseDrive(const QString &root)
         return;
     }
     m_drive = root;
-    QDir::setCurrent(m_folders.path());
+    enterShownFolder();
     emit currentDriveChanged(m_drive);
 }
 
@@ -92,6 +92,11 @@ bool FileSource::openFolder(const QString &path)
                                .arg(QDir::toNativeSeparators(path), m_folders.lastError()),
                            QString(), MessageStyle::Exclamation);
     return false;
+}
+
+void FileSource::enterShownFolder() const
+{
+    QDir::setCurrent(m_folders.path());
 }
 
 FileSource::Gathered FileSource::gather(bool recursive, const QList<int> &selectedRows) const

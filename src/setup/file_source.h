@@ -41,6 +41,8 @@ public:
     void chooseDrive(const QString &root);
     // Shows a folder; a folder that cannot be read is reported and nothing changes.
     bool openFolder(const QString &path);
+    // Makes the shown folder the process's current folder.
+    void enterShownFolder() const;
 
     struct Gathered {
         QStringList paths;   // in the order of adding

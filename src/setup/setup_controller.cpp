@@ -1,6 +1,7 @@
 #include "setup/setup_controller.h"
 
 #include "document/document_controller.h"
+#include "platform/message_list.h"
 #include "platform/user_prompts.h"
 #include "player/playback_controller.h"
 #include "setup/slide_list_model.h"
@@ -35,7 +36,7 @@ int SetupController::addFiles(const QStringList &paths, const QStringList &skipp
                                QString(), MessageStyle::Exclamation);
     if (!skippedFolders.isEmpty())
         m_prompts->showMessage(tr("These folders could not be read and were skipped:\n%1")
-                                   .arg(skippedFolders.join(u'\n')),
+                                   .arg(platform::messageList(skippedFolders)),
                                QString(), MessageStyle::Exclamation);
     return added;
 }

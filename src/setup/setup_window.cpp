@@ -22,10 +22,29 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QValidator>
 
 namespace vantaloop {
 
 namespace {
+
+// Limits what the user types into a box to a number of characters; text the program
+// writes is shown whole (a slide number of five digits, for one).
+class TypedLength : public QValidator {
+public:
+    TypedLength(int limit, QObject *parent)
+        : QValidator(parent)
+        , m_limit(limit)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        return input.size() <= m_limit ? Acceptable : Invalid;
+    }
+
+private:
+    int m_limit;
+};
 
 template <typename T> T *named(QWidget *parent, const char *name)
 {
@@ -116,11 +135,11 @@ void SetupWindow::createControls()
     lblNum->setBuddy(txtNum);
     lblIndex = label(this, "lblIndex", tr("File Index"));
     txtIndex = named<QLineEdit>(this, "txtIndex");
-    txtIndex->setMaxLength(4);
+    txtIndex->setValidator(new TypedLength(4, txtIndex));
     lblIndex->setBuddy(txtIndex);
     lblTimer = label(this, "lblTimer", tr("Time (sec)"));
     txtTimer = named<QLineEdit>(this, "txtTimer");
-    txtTimer->setMaxLength(2);
+    txtTimer->setValidator(new TypedLength(2, txtTimer));
     txtTimer->setText(m_playback->timerText());
     lblTimer->setBuddy(txtTimer);
     sldBar = named<QSlider>(this, "sldBar");
@@ -130,8 +149,8 @@ void SetupWindow::createControls()
     sldBar->setTickPosition(QSlider::TicksBelow);
     sldBar->setAccessibleName(lblTimer->text());
     lblName = label(this, "lblName", tr("File Name:"));
+    // The path it shows is what a screen reader speaks.
     lblFile = label(this, "lblFile", m_playback->fileLabel());
-    lblFile->setAccessibleName(tr("File Name"));
 
     static const char *const positions[] = {"Upper Left", "Upper Right", "Center", "Bottom Left",
                                             "Bottom Right"};
@@ -142,6 +161,7 @@ void SetupWindow::createControls()
         optPos[size_t(i)] = button;
     }
     optPos[presentation::Center]->setChecked(true);
+    updatePositionFocus();
 
     // The frames' bold captions stay on the frames: their controls use the window's
     // font, set explicitly so it is not inherited from the frame.
@@ -224,8 +244,10 @@ void SetupWindow::bindControllers()
 
     for (QRadioButton *button : optPos) {
         connect(button, &QRadioButton::toggled, this, [this, button](bool checked) {
-            if (checked)
-                emit positionChosen(button->property("index").toInt());
+            if (!checked)
+                return;
+            updatePositionFocus();
+            emit positionChosen(button->property("index").toInt());
         });
     }
     connect(m_popup, &QMenu::triggered, this, [this](QAction *item) {
@@ -252,9 +274,18 @@ void SetupWindow::addFiles()
         const BusyCursor busy;
         gathered = m_source->gather(chkRecursive->isChecked(), filPrep->selectedRows());
     }
+    // The next file dialog starts where the user last added from.
+    m_source->enterShownFolder();
     m_setup->addFiles(gathered.paths, gathered.skipped);
     filPrep->clearSelection();
     chkRecursive->setChecked(false);
+}
+
+void SetupWindow::updatePositionFocus()
+{
+    // Tab enters the group on its selected button; the arrow keys move within it.
+    for (QRadioButton *button : optPos)
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int SetupWindow::positionCode() const

@@ -57,6 +57,7 @@ private:
     void layOutControls();
     void addFiles();
     void refreshDrives();
+    void updatePositionFocus();
 
     SlideListModel *m_list;
     QItemSelectionModel *m_selection;

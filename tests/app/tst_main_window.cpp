@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace vantaloop;
@@ -118,6 +120,88 @@ private slots:
         p.prompts.answers = {true};
         p.window.close();
         QCOMPARE(ending.size(), 1);
+    }
+
+    // Exit ends the program at once after Yes, whichever way it was reached: no second
+    // question, no window left behind.
+    void exitEndsTheProgramAtOnce_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("questions");
+        const QString save = QStringLiteral("Do you want to save changes?");
+        const QString exit = QStringLiteral("Do you really want to exit?");
+        QTest::newRow("File menu of the frame")
+            << "frame" << false << QList<bool>{true} << QStringList{exit};
+        QTest::newRow("File menu of the setup window")
+            << "setup" << false << QList<bool>{true} << QStringList{exit};
+        QTest::newRow("close box") << "close" << false << QList<bool>{true} << QStringList{exit};
+        QTest::newRow("after No to saving")
+            << "frame" << true << QList<bool>{false, true} << QStringList{save, exit};
+    }
+    void exitEndsTheProgramAtOnce()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, modified);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, questions);
+        Program p;
+        p.window.document().setModified(modified);
+        p.prompts.answers = answers;
+        QTimer::singleShot(0, &p.window, [&] {
+            if (way == u"close")
+                p.window.close();
+            else
+                menuItem(way == u"frame" ? p.window.mainMenus().file : p.window.setupMenus().file,
+                         "E&xit")
+                    ->trigger();
+        });
+        // A program that asks again (and hears No) would run on: stop waiting then.
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(p.prompts.questions, questions);
+        QVERIFY(!p.window.floatingToolbar()->isVisible());
+        QVERIFY(!p.window.imageWindow()->isVisible());
+    }
+
+    // The menu bar shows the setup window's menus only while it is the active child
+    // and can be seen; the frame's own File, Option and Help otherwise.
+    void menuBarFollowsTheShownChild()
+    {
+        Program p;
+        const auto bar = [&p] {
+            QStringList titles;
+            for (QAction *action : p.window.menuBar()->actions())
+                titles.append(action->text());
+            return titles;
+        };
+        const QStringList setup{"File", "View", "&Control", "&Option", "&Help"};
+        const QStringList frame{"&File", "&Option", "&Help"};
+        QMdiSubWindow *child =
+            p.window.findChild<QMdiSubWindow *>(QStringLiteral("frmPrepareFrame"));
+        QCOMPARE(bar(), setup);
+        child->showMinimized();
+        QCOMPARE(bar(), frame);
+        menuItem(p.window.mainMenus().option, "&Vanta Loop")->trigger();
+        QCOMPARE(bar(), setup);
+        child->close();
+        QCOMPARE(bar(), frame);
+        menuItem(p.window.mainMenus().option, "&Vanta Loop")->trigger();
+        QCOMPARE(bar(), setup);
+    }
+
+    // A recent list whose path holds "&" shows it, not an access key.
+    void recentEntryKeepsAmpersands()
+    {
+        Program p;
+        const QString list = p.dir.filePath(QStringLiteral("Tom & Jerry.vvv"));
+        p.prompts.files = {list};
+        menuItem(p.window.mainMenus().file, "Save &As  ...")->trigger();
+        const QAction *entry = p.window.mainMenus().file->actions().last();
+        QCOMPARE(entry->text().replace(QStringLiteral("&&"), QStringLiteral("&")), list);
+        menuItem(p.window.setupMenus().file, entry->text())->trigger();
+        QVERIFY(p.prompts.messages.isEmpty());
     }
 
     // SyncPlayButtons over every state, on both toolbars.
@@ -262,6 +346,9 @@ private slots:
         QVERIFY(menuItem(view, "800x600")->isChecked());
         QCOMPARE(p.window.imageWindow()->size(), QSize(800, 600));
         QVERIFY(!p.window.imageWindow()->isVisible());
+        // A check mark, not the radio dot of an exclusive group.
+        for (const QAction *item : view->actions())
+            QVERIFY(!item->actionGroup() || !item->actionGroup()->isExclusive());
     }
 
     void controlMenuRunsThePlayback()

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,11 +27,79 @@ private slots:
         QCOMPARE(vantaloop::mainWindowGeometry(screen), expected);
     }
 
-    void workFolderIsTheProgramFolderWhenWritable()
+    // A build tree or portable folder keeps both in the program's folder; installed,
+    // browsing starts in the pictures folder and the untitled list goes to the
+    // documents folder, each with the home folder standing in.
+    void startFolders_data()
     {
-        QTemporaryDir dir;
-        QCOMPARE(workFolderFor(dir.path()), dir.path());
-        QVERIFY(workFolderFor(dir.filePath(QStringLiteral("missing"))) != dir.filePath("missing"));
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("pictures"); // relative to home; empty: none
+        QTest::addColumn<QString>("documents");
+        QTest::addColumn<QString>("current"); // "app", or relative to home
+        QTest::addColumn<QString>("work");
+        QTest::newRow("build tree") << false << "Pictures"
+                                    << "Documents"
+                                    << "app"
+                                    << "app";
+        QTest::newRow("installed") << true << "Pictures"
+                                   << "Documents"
+                                   << "Pictures"
+                                   << "Documents";
+        QTest::newRow("installed, documents folder made") << true << "Pictures"
+                                                          << "New/Documents"
+                                                          << "Pictures"
+                                                          << "New/Documents";
+        QTest::newRow("installed, no pictures folder") << true << "Missing"
+                                                       << "Documents"
+                                                       << "."
+                                                       << "Documents";
+        QTest::newRow("installed, no folders named") << true << ""
+                                                     << ""
+                                                     << "."
+                                                     << ".";
+    }
+    void startFolders()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, pictures);
+        QFETCH(QString, documents);
+        QFETCH(QString, current);
+        QFETCH(QString, work);
+        QTemporaryDir root;
+        QDir top(root.path());
+        QVERIFY(top.mkpath(QStringLiteral("prefix/bin")) && top.mkpath(QStringLiteral("home")));
+        if (installed)
+            QVERIFY(top.mkpath(QStringLiteral("prefix/share/vantaloop")));
+        const QString app = top.filePath(QStringLiteral("prefix/bin"));
+        const QDir home(top.filePath(QStringLiteral("home")));
+        QVERIFY(home.mkpath(QStringLiteral("Pictures")) &&
+                home.mkpath(QStringLiteral("Documents")));
+        const auto inHome = [&home](const QString &relative) {
+            return relative.isEmpty() ? QString() : home.filePath(relative);
+        };
+        const UserFolders user{home.path(), inHome(pictures), inHome(documents)};
+        const auto expected = [&](const QString &which) {
+            return QDir::cleanPath(which == u"app" ? app : home.filePath(which));
+        };
+
+        QCOMPARE(isInstalled(app), installed);
+        const StartFolders folders = startFoldersFor(app, user);
+        QCOMPARE(QDir::cleanPath(folders.current), expected(current));
+        QCOMPARE(QDir::cleanPath(folders.work), expected(work));
+        QVERIFY(QFileInfo(folders.work).isDir());
+        QCOMPARE(QDir::cleanPath(dataFolderFor(app)),
+                 installed ? top.filePath(QStringLiteral("prefix/share/vantaloop")) : app);
+    }
+
+    // A portable folder that cannot be written keeps the untitled list in documents.
+    void unwritableProgramFolderSavesInDocuments()
+    {
+        QTemporaryDir home;
+        const QString missing = home.filePath(QStringLiteral("gone"));
+        const UserFolders user{home.path(), QString(), home.path()};
+        const StartFolders folders = startFoldersFor(missing, user);
+        QCOMPARE(folders.current, missing);
+        QCOMPARE(folders.work, home.path());
     }
 };
 

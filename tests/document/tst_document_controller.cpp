@@ -330,6 +330,21 @@ private slots:
         QVERIFY(d.prompts.messages.first().contains(QStringLiteral("line\nbreak")));
         QVERIFY(d.document.modified());
     }
+
+    // Thousands of unstorable entries: the message names a handful and counts the rest.
+    void manyUnstorableEntriesMakeAShortMessage()
+    {
+        Document d;
+        QStringList paths;
+        for (int i = 0; i < 5000; ++i)
+            paths.append(QStringLiteral("/p/%1\nbreak.jpg").arg(i, 4, 10, QLatin1Char('0')));
+        d.list.addPaths(paths);
+        QVERIFY(d.document.saveDocument());
+        QCOMPARE(d.prompts.messages.size(), 1);
+        const QString message = d.prompts.messages.first();
+        QVERIFY(message.contains(QStringLiteral("and 4995 more")));
+        QVERIFY2(message.size() < 1000, qPrintable(message.left(200)));
+    }
 };
 
 QTEST_GUILESS_MAIN(DocumentControllerTest)

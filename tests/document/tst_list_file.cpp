@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace vantaloop;
 
@@ -20,6 +24,28 @@ void put(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Makes a folder refuse new files while the files in it stay writable: for the
+// superuser, whom permissions do not stop, with the immutable flag; for anyone else by
+// taking away the folder's write permission. False where neither can be done.
+bool refuseNewFiles(const QString &folder, bool refuse)
+{
+    if (::geteuid() != 0) {
+        const auto all = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+        return QFile::setPermissions(folder, refuse ? all : all | QFileDevice::WriteOwner);
+    }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = refuse ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
 }
 
 } // namespace
@@ -130,6 +156,52 @@ private slots:
         const auto read = listfile::read(dir.filePath(QStringLiteral("gone.vvv")));
         QVERIFY(!read.opened);
         QVERIFY(!read.error.isEmpty());
+    }
+
+    // Saving through a hard link or a symbolic link updates the file the user named;
+    // the other names see the new list and the link stays a link.
+    void linksAreKept()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("list.vvv"));
+        const QString hard = dir.filePath(QStringLiteral("hard.vvv"));
+        const QString soft = dir.filePath(QStringLiteral("soft.vvv"));
+        put(file, "/old.jpg\r\n");
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(hard).constData()) ==
+                0);
+        QVERIFY(QFile::link(file, soft));
+
+        QVERIFY(listfile::write(hard, {"/through-hard.jpg"}).ok);
+        QCOMPARE(contents(file), QByteArray("/through-hard.jpg\r\n"));
+        QVERIFY(listfile::write(soft, {"/through-soft.jpg"}).ok);
+        QVERIFY(QFileInfo(soft).isSymLink());
+        QCOMPARE(contents(file), QByteArray("/through-soft.jpg\r\n"));
+        QCOMPARE(contents(hard), QByteArray("/through-soft.jpg\r\n"));
+    }
+
+    // A folder that refuses a new file beside the list, while the list itself may be
+    // written: the list is rewritten in place, longer or shorter, exactly.
+    void savesInPlaceWhereTheFolderRefusesNewFiles_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("longer than before") << QStringList{"/a-much-longer-name.jpg", "/b.jpg"};
+        QTest::newRow("shorter than before") << QStringList{"/c.jpg"};
+        QTest::newRow("empty") << QStringList{};
+    }
+    void savesInPlaceWhereTheFolderRefusesNewFiles()
+    {
+        QFETCH(QStringList, entries);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.vvv"));
+        put(path, "/old-entry-of-medium-length.jpg\r\n");
+        if (!refuseNewFiles(dir.path(), true))
+            QSKIP("this file system cannot refuse new files here");
+        const auto written = listfile::write(path, entries);
+        const QByteArray text = contents(path);
+        QVERIFY(refuseNewFiles(dir.path(), false));
+        QVERIFY2(written.ok, qPrintable(written.error));
+        QCOMPARE(listfile::parse(text), entries);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"list.vvv"});
     }
 
     // A folder stands where the file should go: the write fails and says why, and

@@ -117,6 +117,24 @@ xdotool mousemove 987 755 click 1
 sleep 0.5
 check "Stop unmaps the image window" "" "$(image_window)"
 
+# File > Exit: No to saving the changed list, Yes to leaving. The program ends at once.
+xdotool mousemove 130 95 click 1
+sleep 0.5
+xdotool key x
+sleep 0.5
+xdotool key Return # "Do you want to save changes?": No is the default
+sleep 0.5
+xdotool key Return # "Do you really want to exit?": Yes is the default
+ended=no
+for _ in $(seq 50); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        ended=yes
+        break
+    fi
+    sleep 0.1
+done
+check "File > Exit > Yes ends the program" yes "$ended"
+
 if ((failures > 0)); then
     echo "--- program output"
     cat "$log"

@@ -1,3 +1,4 @@
+#include "platform/file_probe.h"
 #include "platform/folder_listing.h"
 #include "platform/volumes.h"
 
@@ -55,6 +56,23 @@ private slots:
             QCOMPARE(names(listing.files, false), (QStringList{"A.jpg", "b.jpg", "c.JPG"}));
             QCOMPARE(names(listing.files, true), (QStringList{".secret.jpg", "system.jpg"}));
         }
+    }
+
+    // A link to a hidden file is hidden in the list and to the show alike, whichever
+    // way the kernel lets the attribute be read.
+    void linkCountsAsItsTarget()
+    {
+        QTemporaryDir dir;
+        QDir d(dir.path());
+        touch(d.filePath(QStringLiteral("target.jpg")));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("target.jpg")), d.filePath("link.jpg")));
+        if (::setxattr(QFile::encodeName(d.filePath("target.jpg")).constData(), "user.DOSATTRIB",
+                       "0x2", 3, 0) != 0)
+            QSKIP("this file system keeps no user extended attributes");
+
+        const FolderListing listing = listFolder(dir.path());
+        QCOMPARE(names(listing.files, true), (QStringList{"link.jpg", "target.jpg"}));
+        QVERIFY(isHiddenOrSystem(d.filePath(QStringLiteral("link.jpg"))));
     }
 
     void missingFolderSaysWhy()

@@ -7,12 +7,15 @@
 #include "setup/slide_list_model.h"
 #include "support/test_support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace vantaloop;
@@ -130,10 +133,89 @@ private slots:
             QVERIFY2(!widget->accessibleName().isEmpty(), name);
             QVERIFY2(widget->focusPolicy() & Qt::TabFocus, name);
         }
-        QCOMPARE(w.child<QLineEdit>("txtIndex")->maxLength(), 4);
-        QCOMPARE(w.child<QLineEdit>("txtTimer")->maxLength(), 2);
         // The tab order runs Add, then the list, then Remove.
         QCOMPARE(w.child<QPushButton>("cmdAdd")->nextInFocusChain(), w.child<QWidget>("lstBox"));
+    }
+
+    // The path label speaks the path it shows, not a fixed name.
+    void pathLabelSpeaksThePath()
+    {
+        Window w;
+        const QString picture = testing::writePicture(w.dir, QStringLiteral("shown.bmp"), {8, 6});
+        w.list.addPaths({picture});
+        w.playback.stepNext();
+        auto *label = w.child<QLabel>("lblFile");
+        QCOMPARE(label->text(), picture);
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), picture);
+    }
+
+    // The boxes limit what is typed, not what the program writes.
+    void lengthLimitsAreForTypingOnly_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("number box") << "txtIndex"
+                                    << "123456"
+                                    << "1234";
+        QTest::newRow("time box") << "txtTimer"
+                                  << "123"
+                                  << "12";
+    }
+    void lengthLimitsAreForTypingOnly()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Window w;
+        auto *edit = w.window.findChild<QLineEdit *>(box);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), kept);
+    }
+    void slideNumbersAboveTenThousandShowWhole()
+    {
+        Window w;
+        w.playback.writeIndexText(QStringLiteral("10010"));
+        QCOMPARE(w.child<QLineEdit>("txtIndex")->text(), QStringLiteral("10010"));
+    }
+
+    // Tab into the position group lands on the selected button.
+    void tabEntersThePositionsOnTheSelectedOne()
+    {
+        Window w;
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        const QList<QRadioButton *> positions =
+            w.window.findChildren<QRadioButton *>(QStringLiteral("optPos"));
+        for (int selected : {2, 0, 4}) {
+            positions.at(selected)->click();
+            auto *slider = w.child<QWidget>("sldBar");
+            slider->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(slider, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), positions.at(selected));
+        }
+    }
+
+    // Add, recursive or not, makes the shown folder the current one, so the next
+    // file dialog starts there.
+    void addMovesTheCurrentFolder_data()
+    {
+        QTest::addColumn<bool>("recursive");
+        QTest::newRow("selected files") << false;
+        QTest::newRow("recursive") << true;
+    }
+    void addMovesTheCurrentFolder()
+    {
+        QFETCH(bool, recursive);
+        Window w;
+        QDir::setCurrent(QDir::rootPath());
+        if (recursive)
+            w.child<QCheckBox>("chkRecursive")->click();
+        w.child<QPushButton>("cmdAdd")->click();
+        QCOMPARE(QDir::currentPath(), QDir(w.dir.path()).canonicalPath());
     }
 };
 
