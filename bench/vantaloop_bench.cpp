@@ -245,8 +245,9 @@ int walk(const QString &dir)
     PlaybackController playback(&list, &selection);
     DocumentController document(&list, &playback, &prompts, QDir::tempPath());
     SetupController setup(&list, &selection, &playback, &document, &prompts);
-    FileSource source(&volumes, &prompts);
-    source.openFolder(dir);
+    DriveFolders driveFolders;
+    FileSource source(&volumes, &prompts, &driveFolders);
+    source.browser().openFolder(dir);
     timer.restart();
     const FileSource::Gathered gathered = source.gather(true, {});
     const int added = setup.addFiles(gathered.paths, gathered.skipped);

@@ -68,7 +68,7 @@ MainWindow::MainWindow(UserPrompts *prompts)
     , m_playback(&m_list, &m_selection)
     , m_document(&m_list, &m_playback, m_prompts, m_folders.work)
     , m_setup(&m_list, &m_selection, &m_playback, &m_document, m_prompts)
-    , m_source(&m_volumes, m_prompts)
+    , m_source(&m_volumes, m_prompts, &m_driveFolders)
     , m_recorder(&m_list, &m_playback, m_prompts, m_folders.work)
     , m_mdi(new QMdiArea(this))
 {

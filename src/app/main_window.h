@@ -90,6 +90,7 @@ private:
     DocumentController m_document;
     SetupController m_setup;
     platform::SystemVolumes m_volumes;
+    DriveFolders m_driveFolders; // the process's, shared by every window that browses
     FileSource m_source;
     Recorder m_recorder;
 

@@ -1,6 +1,7 @@
 #include "setup/browse_widgets.h"
 
 #include "setup/file_list_model.h"
+#include "setup/folder_browser.h"
 #include "setup/folder_list_model.h"
 
 #include <QStyledItemDelegate>
@@ -88,6 +89,21 @@ QList<int> FileListView::selectedRows() const
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void connectBrowser(FolderBrowser *browser, DriveList *drives, FolderListView *folders)
+{
+    const auto refreshDrives = [browser, drives] {
+        drives->setDrives(browser->drives());
+        drives->showDrive(browser->currentDrive());
+    };
+    refreshDrives();
+    folders->setCurrentIndex(folders->model()->index(browser->folders()->currentRow(), 0));
+    QObject::connect(drives, &DriveList::driveChosen, browser, &FolderBrowser::chooseDrive);
+    QObject::connect(drives, &DriveList::aboutToPopUp, browser, refreshDrives);
+    QObject::connect(browser, &FolderBrowser::currentDriveChanged, drives, &DriveList::showDrive);
+    QObject::connect(folders, &FolderListView::folderActivated, browser,
+                     &FolderBrowser::openFolder);
 }
 
 } // namespace vantaloop

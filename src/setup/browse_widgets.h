@@ -7,6 +7,7 @@
 
 namespace vantaloop {
 
+class FolderBrowser;
 class FolderListModel;
 class FileListModel;
 
@@ -49,5 +50,10 @@ public:
 
     QList<int> selectedRows() const;
 };
+
+// Binds a window's drive list and folder list to its browser: picking a drive or
+// opening a folder asks the browser, and the drive list follows the browser's drive
+// (asking for the drives again each time it opens, so a volume mounted since shows).
+void connectBrowser(FolderBrowser *browser, DriveList *drives, FolderListView *folders);
 
 } // namespace vantaloop

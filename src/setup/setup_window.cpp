@@ -104,11 +104,9 @@ void SetupWindow::createControls()
     }
     drvPrep = new DriveList(fraSource);
     drvPrep->setObjectName(QStringLiteral("drvPrep"));
-    refreshDrives();
-    dirPrep = new FolderListView(m_source->folders(), fraSource);
+    dirPrep = new FolderListView(m_source->browser().folders(), fraSource);
     dirPrep->setObjectName(QStringLiteral("dirPrep"));
-    dirPrep->setCurrentIndex(m_source->folders()->index(m_source->folders()->currentRow()));
-    filPrep = new FileListView(m_source->files(), fraSource);
+    filPrep = new FileListView(m_source->browser().files(), fraSource);
     filPrep->setObjectName(QStringLiteral("filPrep"));
     chkRecursive = named<QCheckBox>(fraSource, "chkRecursive");
     chkRecursive->setText(tr("Recursive"));
@@ -230,10 +228,7 @@ void SetupWindow::bindControllers()
             m_source->setTypeChecked(box->property("index").toInt(), checked);
         });
     }
-    connect(drvPrep, &DriveList::driveChosen, m_source, &FileSource::chooseDrive);
-    connect(drvPrep, &DriveList::aboutToPopUp, this, &SetupWindow::refreshDrives);
-    connect(m_source, &FileSource::currentDriveChanged, drvPrep, &DriveList::showDrive);
-    connect(dirPrep, &FolderListView::folderActivated, m_source, &FileSource::openFolder);
+    connectBrowser(&m_source->browser(), drvPrep, dirPrep);
     connect(chkRecursive, &QCheckBox::clicked, filPrep, [this](bool checked) {
         if (checked)
             filPrep->selectAll();
@@ -261,12 +256,6 @@ void SetupWindow::bindControllers()
     });
 }
 
-void SetupWindow::refreshDrives()
-{
-    drvPrep->setDrives(m_source->drives());
-    drvPrep->showDrive(m_source->currentDrive());
-}
-
 void SetupWindow::addFiles()
 {
     FileSource::Gathered gathered;
@@ -275,7 +264,7 @@ void SetupWindow::addFiles()
         gathered = m_source->gather(chkRecursive->isChecked(), filPrep->selectedRows());
     }
     // The next file dialog starts where the user last added from.
-    m_source->enterShownFolder();
+    m_source->browser().enterShownFolder();
     m_setup->addFiles(gathered.paths, gathered.skipped);
     filPrep->clearSelection();
     chkRecursive->setChecked(false);

@@ -56,7 +56,6 @@ private:
     void bindControllers();
     void layOutControls();
     void addFiles();
-    void refreshDrives();
     void updatePositionFocus();
 
     SlideListModel *m_list;

@@ -52,7 +52,8 @@ struct Tree {
 struct Source {
     testing::ScriptedPrompts prompts;
     FakeVolumes volumes;
-    FileSource source{&volumes, &prompts};
+    DriveFolders driveFolders;
+    FileSource source{&volumes, &prompts, &driveFolders};
 };
 
 } // namespace
@@ -86,13 +87,13 @@ private slots:
     {
         Tree tree;
         Source s;
-        QVERIFY(s.source.openFolder(tree.a));
-        QCOMPARE(s.source.files()->names(), QStringList{"a.jpg"});
+        QVERIFY(s.source.browser().openFolder(tree.a));
+        QCOMPARE(s.source.browser().files()->names(), QStringList{"a.jpg"});
         s.source.setTypeChecked(1, true);
-        QCOMPARE(s.source.files()->names(), (QStringList{"a.jpg", "skip.gif"}));
+        QCOMPARE(s.source.browser().files()->names(), (QStringList{"a.jpg", "skip.gif"}));
         s.source.setTypeChecked(1, false);
         s.source.setTypeChecked(2, false); // nothing checked: nothing listed
-        QVERIFY(s.source.files()->names().isEmpty());
+        QVERIFY(s.source.browser().files()->names().isEmpty());
     }
 
     // Subfolders first, deepest first, in name order; the folder's own files last.
@@ -100,14 +101,14 @@ private slots:
     {
         Tree tree;
         Source s;
-        QVERIFY(s.source.openFolder(tree.a));
+        QVERIFY(s.source.browser().openFolder(tree.a));
         const FileSource::Gathered gathered = s.source.gather(true, {});
         QCOMPARE(gathered.paths, (QStringList{tree.path("A/B/D/d.jpg"), tree.path("A/B/b.jpg"),
                                               tree.path("A/C/c.JPG"), tree.path("A/a.jpg")}));
         QVERIFY(gathered.skipped.isEmpty());
         // The lists end on the starting folder.
-        QCOMPARE(s.source.folders()->path(), tree.a);
-        QCOMPARE(s.source.files()->folder(), tree.a);
+        QCOMPARE(s.source.browser().folders()->path(), tree.a);
+        QCOMPARE(s.source.browser().files()->folder(), tree.a);
     }
 
     void selectedFilesInListOrder()
@@ -115,7 +116,7 @@ private slots:
         Tree tree;
         Source s;
         s.source.setTypeChecked(1, true);
-        QVERIFY(s.source.openFolder(tree.a));
+        QVERIFY(s.source.browser().openFolder(tree.a));
         QCOMPARE(s.source.gather(false, {1, 0}).paths,
                  (QStringList{tree.path("A/a.jpg"), tree.path("A/skip.gif")}));
         QVERIFY(s.source.gather(false, {}).paths.isEmpty());
@@ -129,8 +130,8 @@ private slots:
         if (::setxattr(QFile::encodeName(system).constData(), "user.DOSATTRIB", "0x4", 3, 0) != 0)
             QSKIP("this file system keeps no user extended attributes");
         Source s;
-        QVERIFY(s.source.openFolder(tree.path("A/C")));
-        QCOMPARE(s.source.files()->names(), QStringList{"c.JPG"});
+        QVERIFY(s.source.browser().openFolder(tree.path("A/C")));
+        QCOMPARE(s.source.browser().files()->names(), QStringList{"c.JPG"});
         QVERIFY(!s.source.gather(true, {}).paths.contains(system));
     }
 
@@ -138,8 +139,8 @@ private slots:
     {
         Tree tree;
         Source s;
-        QVERIFY(s.source.openFolder(tree.a));
-        FolderListModel *folders = s.source.folders();
+        QVERIFY(s.source.browser().openFolder(tree.a));
+        FolderListModel *folders = s.source.browser().folders();
         QCOMPARE(folders->subfolderCount(), 2); // ".hid" is hidden
         QCOMPARE(folders->subfolderPath(0), tree.path("A/B"));
         QCOMPARE(folders->subfolderPath(1), tree.path("A/C"));
@@ -153,24 +154,10 @@ private slots:
     {
         Tree tree;
         Source s;
-        QVERIFY(s.source.openFolder(tree.a));
-        QVERIFY(!s.source.openFolder(tree.path("A/missing")));
+        QVERIFY(s.source.browser().openFolder(tree.a));
+        QVERIFY(!s.source.browser().openFolder(tree.path("A/missing")));
         QCOMPARE(s.prompts.messages.size(), 1);
-        QCOMPARE(s.source.folders()->path(), tree.a);
-    }
-
-    // The drive that is not ready: the message once, then back to the shown drive.
-    void driveNotReady()
-    {
-        Source s;
-        QSignalSpy shown(&s.source, &FileSource::currentDriveChanged);
-        const QString folder = s.source.folders()->path();
-        s.source.chooseDrive(QStringLiteral("/media/empty-drive/"));
-        QCOMPARE(s.prompts.messages, QStringList{"Device Error or Drive NOT Ready."});
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().first().toString(), QStringLiteral("/"));
-        QCOMPARE(s.source.currentDrive(), QStringLiteral("/"));
-        QCOMPARE(s.source.folders()->path(), folder);
+        QCOMPARE(s.source.browser().folders()->path(), tree.a);
     }
 };
 

@@ -42,7 +42,8 @@ struct Window {
     PlaybackController playback{&list, &selection};
     DocumentController document{&list, &playback, &prompts, dir.path()};
     SetupController setup{&list, &selection, &playback, &document, &prompts};
-    FileSource source{&volumes, &prompts};
+    DriveFolders driveFolders;
+    FileSource source{&volumes, &prompts, &driveFolders};
     SetupWindow window{&list, &selection, &playback, &setup, &source};
 
     Window()
@@ -51,7 +52,7 @@ struct Window {
             QDir(dir.path()).mkpath(QStringLiteral("sub"));
             testing::writeFile(dir, QLatin1String(name));
         }
-        source.openFolder(dir.path());
+        source.browser().openFolder(dir.path());
         window.resize(900, 600);
         window.show();
     }
@@ -107,8 +108,8 @@ private slots:
         QCOMPARE(types.size(), 5);
         QCOMPARE(types.at(2)->text(), QStringLiteral("JPG - JPEG"));
         types.at(1)->click(); // GIF
-        QCOMPARE(w.source.files()->pattern(), QStringLiteral("*.gif;*.jpg"));
-        QCOMPARE(w.source.files()->names(), (QStringList{"a.jpg", "b.jpg", "skip.gif"}));
+        QCOMPARE(w.source.browser().files()->pattern(), QStringLiteral("*.gif;*.jpg"));
+        QCOMPARE(w.source.browser().files()->names(), (QStringList{"a.jpg", "b.jpg", "skip.gif"}));
     }
 
     // A volume mounted after start-up is in the drive list when it is opened.
