@@ -19,7 +19,7 @@ inline int caselessCompare(QStringView a, QStringView b)
         if (x == y)
             continue;
         if (x >= 128 || y >= 128)
-            return QtPrivate::compareStrings(a.sliced(i), b.sliced(i), Qt::CaseInsensitive);
+            return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive);
         if (x >= u'A' && x <= u'Z')
             x += 32;
         if (y >= u'A' && y <= u'Z')
