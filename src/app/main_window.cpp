@@ -39,36 +39,29 @@ StartFolders enterStartFolder(const QString &appFolder)
     return folders;
 }
 
-QAction *item(const QMenu *menu, int index)
-{
-    for (QAction *action : menu->actions()) {
-        if (!isRecentEntry(action) && action->data().toInt() == index)
-            return action;
-    }
-    return nullptr;
-}
-
 // Items whose windows are not built yet: the file tools, the demonstration, help.
 void disableUnbuiltItems(const Menus &menus)
 {
-    for (int index : {0, 1, 3})
-        item(menus.option, index)->setEnabled(false);
+    for (OptionItem unbuilt :
+         {OptionItem::ChangeAttribute, OptionItem::ChangeExtension, OptionItem::SlideDemo})
+        menuItem(menus.option, int(unbuilt))->setEnabled(false);
     for (QAction *action : menus.help->actions())
         action->setEnabled(false);
 }
 
 } // namespace
 
-MainWindow::MainWindow(UserPrompts *prompts)
+MainWindow::MainWindow(const MainWindowServices &services)
     : m_appFolder(QDir(QCoreApplication::applicationDirPath()).absolutePath())
     , m_folders(enterStartFolder(m_appFolder))
-    , m_ownPrompts(prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this))
-    , m_prompts(prompts ? prompts : m_ownPrompts.get())
+    , m_ownPrompts(services.prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this))
+    , m_prompts(services.prompts ? services.prompts : m_ownPrompts.get())
     , m_selection(&m_list)
     , m_playback(&m_list, &m_selection)
     , m_document(&m_list, &m_playback, m_prompts, m_folders.work)
     , m_setup(&m_list, &m_selection, &m_playback, &m_document, m_prompts)
-    , m_source(&m_volumes, m_prompts, &m_driveFolders)
+    , m_volumes(services.volumes ? services.volumes : &m_systemVolumes)
+    , m_source(m_volumes, m_prompts, &m_driveFolders)
     , m_recorder(&m_list, &m_playback, m_prompts, m_folders.work)
     , m_mdi(new QMdiArea(this))
 {
@@ -267,48 +260,69 @@ void MainWindow::runCommand(toolbar::Command command)
 
 void MainWindow::fileMenuCommand(int index)
 {
-    switch (index) {
-    case 0:
+    switch (FileItem(index)) {
+    case FileItem::New:
         m_document.newDocument();
         break;
-    case 1:
+    case FileItem::Open:
         m_document.openDocument();
         break;
-    case 3:
+    case FileItem::Save:
         m_document.saveDocument();
         break;
-    case 4:
+    case FileItem::SaveAs:
         m_document.saveDocumentAs();
         break;
-    case 6:
+    case FileItem::PrintSetup:
         printWithDialog();
         break;
-    case 7:
+    case FileItem::Print:
         printOnDefaultPrinter();
         break;
-    case 9:
+    case FileItem::Exit:
         exitProgram();
         break;
-    default: // separators
-        break;
     }
+    // The separators carry indexes of no item and do nothing.
 }
 
 void MainWindow::optionMenuCommand(int index)
 {
-    if (index == 2) {
+    switch (OptionItem(index)) {
+    case OptionItem::VantaLoop:
         showSetupWindow();
         showFloatingToolbar();
+        break;
+    case OptionItem::ChangeAttribute: // the windows of these come later
+    case OptionItem::ChangeExtension:
+    case OptionItem::SlideDemo:
+        break;
     }
 }
 
 void MainWindow::controlMenuCommand(int index)
 {
-    static constexpr toolbar::Command commands[] = {
-        toolbar::Command::Previous, toolbar::Command::Next, toolbar::Command::Play,
-        toolbar::Command::Pause,    toolbar::Command::Stop, toolbar::Command::Back};
-    if (index >= 0 && index < int(std::size(commands)))
-        runCommand(commands[index]);
+    using toolbar::Command;
+    switch (ControlItem(index)) {
+    case ControlItem::Previous:
+        runCommand(Command::Previous);
+        break;
+    case ControlItem::Next:
+        runCommand(Command::Next);
+        break;
+    case ControlItem::Play:
+        runCommand(Command::Play);
+        break;
+    case ControlItem::Pause:
+        runCommand(Command::Pause);
+        break;
+    case ControlItem::Stop:
+        runCommand(Command::Stop);
+        break;
+    case ControlItem::Back:
+        runCommand(Command::Back);
+        break;
+    }
 }
 
 void MainWindow::setViewSize(int index)

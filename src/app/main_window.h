@@ -27,6 +27,13 @@ class ImageWindow;
 class SetupWindow;
 class UserPrompts;
 
+// What the program takes from outside. Tests give their own; left empty, the real
+// ones are used: message boxes and the system's volumes.
+struct MainWindowServices {
+    UserPrompts *prompts = nullptr;
+    const platform::VolumeSource *volumes = nullptr;
+};
+
 // "Play Image Files": the frame the setup window opens in, with the menus and the
 // main toolbar. It owns the program's models and controllers and wires the windows
 // to them; closing it is the exit command.
@@ -34,8 +41,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Questions go to prompts when given (tests), otherwise to message boxes.
-    explicit MainWindow(UserPrompts *prompts = nullptr);
+    explicit MainWindow(const MainWindowServices &services = {});
     ~MainWindow() override;
 
     PlaybackController &playback() { return m_playback; }
@@ -89,7 +95,8 @@ private:
     PlaybackController m_playback;
     DocumentController m_document;
     SetupController m_setup;
-    platform::SystemVolumes m_volumes;
+    platform::SystemVolumes m_systemVolumes;
+    const platform::VolumeSource *m_volumes;
     DriveFolders m_driveFolders; // the process's, shared by every window that browses
     FileSource m_source;
     Recorder m_recorder;

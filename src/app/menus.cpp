@@ -86,6 +86,15 @@ Menus createSetupWindowMenus(QWidget *owner)
     return menus;
 }
 
+QAction *menuItem(const QMenu *menu, int index)
+{
+    for (QAction *action : menu->actions()) {
+        if (!isRecentEntry(action) && action->data().toInt() == index)
+            return action;
+    }
+    return nullptr;
+}
+
 bool isRecentEntry(const QAction *action)
 {
     return action->objectName() == recentName;

@@ -228,6 +228,28 @@ void PlaybackController::takeTimeFromSlider(int seconds)
     setShowInterval(seconds * 1000);
 }
 
+void PlaybackController::showEntry(int row)
+{
+    setCurrentIndex(row >= 0 && row < m_list->count() ? row : -1);
+    writeIndexText(QString::number(m_currentIndex + 1));
+    showCurrentSlide();
+}
+
+void PlaybackController::entriesRemoved()
+{
+    const int count = m_list->count();
+    if (m_currentIndex >= count)
+        setCurrentIndex(count - 1);
+    if (m_currentIndex == -1)
+        m_timer.stop();
+    writeIndexText(QString::number(m_currentIndex + 1));
+}
+
+void PlaybackController::listCleared()
+{
+    writeIndexText(QString());
+}
+
 void PlaybackController::setSliderValue(int value)
 {
     m_sliderValue = value;

@@ -31,14 +31,12 @@ public:
     void setDisplay(SlideDisplay *display) { m_display = display; }
 
     int currentIndex() const { return m_currentIndex; }
-    void setCurrentIndex(int index);
     PlayState playState() const { return m_playState; }
 
     // txtIndex: what the number box holds. The window reports typing with
     // setIndexText; indexTextChanged fires only when the controller rewrites it.
     QString indexText() const { return m_indexText; }
     void setIndexText(const QString &text) { m_indexText = text; }
-    void writeIndexText(const QString &text);
     // lblFile: the path of the last slide shown.
     QString fileLabel() const { return m_fileLabel; }
     // txtTimer and sldBar: the show time as typed, and the slider mirroring it.
@@ -47,7 +45,6 @@ public:
     int sliderValue() const { return m_sliderValue; }
 
     const QTimer &showTimer() const { return m_timer; }
-    void disableTimer() { m_timer.stop(); }
     // The show timer's interval. Changing it restarts a running countdown, so a new
     // time is felt at once; setting the same interval again does not.
     void setShowInterval(int milliseconds);
@@ -65,6 +62,14 @@ public slots:
     void applyDisplayTime();
     // The user moved the slider: its value becomes the show time.
     void takeTimeFromSlider(int seconds);
+    // A double-click on an entry: it becomes the current slide (-1 for none) and is
+    // shown; the play state is kept, so a running show goes on from there.
+    void showEntry(int row);
+    // Entries were removed from the list: a current slide beyond its end becomes the
+    // last one, and with none left the show timer stops (the play state is kept).
+    void entriesRemoved();
+    // The list was cleared after a stop: the number box is emptied.
+    void listCleared();
 
 signals:
     void currentIndexChanged(int index);
@@ -76,6 +81,8 @@ signals:
 
 private:
     bool listIsEmpty() const;
+    void setCurrentIndex(int index);
+    void writeIndexText(const QString &text);
     void setPlayState(PlayState state);
     void unmarkCurrent();
     void step(int delta);

@@ -56,27 +56,15 @@ void SetupController::removeSelected()
         m_list->removeRows(rows[j - 1], int(j - i));
         i = j;
     }
-    const int count = m_list->count();
-    if (m_playback->currentIndex() >= count)
-        m_playback->setCurrentIndex(count - 1);
-    if (m_playback->currentIndex() == -1)
-        m_playback->disableTimer();
+    m_playback->entriesRemoved();
     m_document->setModified(true);
-    m_playback->writeIndexText(QString::number(m_playback->currentIndex() + 1));
 }
 
 void SetupController::clearList()
 {
     m_playback->stopPlay();
     m_list->clear();
-    m_playback->writeIndexText(QString());
-}
-
-void SetupController::makeEntryCurrent(int row)
-{
-    m_playback->setCurrentIndex(row >= 0 && row < m_list->count() ? row : -1);
-    m_playback->writeIndexText(QString::number(m_playback->currentIndex() + 1));
-    m_playback->showCurrentSlide();
+    m_playback->listCleared();
 }
 
 } // namespace vantaloop

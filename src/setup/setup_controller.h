@@ -12,8 +12,8 @@ class PlaybackController;
 class SlideListModel;
 class UserPrompts;
 
-// The setup window's list commands: Add's bookkeeping, Remove, Clear and making a
-// double-clicked entry current. Works on the shared model and selection.
+// The setup window's list commands: Add's bookkeeping, Remove and Clear. Works on the
+// shared model and selection; the playback controller keeps its own state.
 class SetupController : public QObject {
     Q_OBJECT
 
@@ -28,8 +28,6 @@ public:
     int addFiles(const QStringList &paths, const QStringList &skippedFolders = {});
     void removeSelected();
     void clearList();
-    // Double-click: the focused entry (-1 for none) becomes current and is shown.
-    void makeEntryCurrent(int row);
 
 private:
     SlideListModel *m_list;

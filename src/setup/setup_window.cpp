@@ -221,8 +221,8 @@ void SetupWindow::bindControllers()
     });
     connect(m_playback, &PlaybackController::fileLabelChanged, lblFile, &QLabel::setText);
 
-    connect(lstBox, &QListView::doubleClicked, m_setup,
-            [this] { m_setup->makeEntryCurrent(m_selection->currentIndex().row()); });
+    connect(lstBox, &QListView::doubleClicked, m_playback,
+            [this] { m_playback->showEntry(m_selection->currentIndex().row()); });
     for (QCheckBox *box : chkType) {
         connect(box, &QCheckBox::clicked, m_source, [this, box](bool checked) {
             m_source->setTypeChecked(box->property("index").toInt(), checked);

@@ -57,7 +57,7 @@ QAction *menuItem(const QMenu *menu, const QString &caption)
 
 struct Program {
     testing::ScriptedPrompts prompts;
-    MainWindow window{&prompts};
+    MainWindow window{{&prompts, nullptr}};
     QTemporaryDir dir;
 
     Program() { window.show(); }

@@ -133,7 +133,7 @@ private slots:
     {
         Setup s;
         s.playback.playForward();
-        s.setup.makeEntryCurrent(4);
+        s.playback.showEntry(4);
         QCOMPARE(s.playback.currentIndex(), 4);
         QCOMPARE(s.playback.indexText(), QStringLiteral("5"));
         QCOMPARE(s.display.shown.last(), s.list.path(4));
@@ -145,7 +145,7 @@ private slots:
     void doubleClickWithoutAFocusedEntry()
     {
         Setup s;
-        s.setup.makeEntryCurrent(-1);
+        s.playback.showEntry(-1);
         QCOMPARE(s.playback.currentIndex(), -1);
         QCOMPARE(s.playback.indexText(), QStringLiteral("0"));
         QVERIFY(s.display.shown.isEmpty());

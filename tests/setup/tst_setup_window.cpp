@@ -179,7 +179,11 @@ private slots:
     void slideNumbersAboveTenThousandShowWhole()
     {
         Window w;
-        w.playback.writeIndexText(QStringLiteral("10010"));
+        QStringList paths;
+        for (int i = 0; i < 10010; ++i)
+            paths.append(QStringLiteral("/nowhere/%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
+        w.list.addPaths(paths);
+        w.playback.showEntry(10009);
         QCOMPARE(w.child<QLineEdit>("txtIndex")->text(), QStringLiteral("10010"));
     }
 
