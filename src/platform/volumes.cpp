@@ -1,6 +1,7 @@
 #include "platform/volumes.h"
 
 #include <QDir>
+#include <QStorageInfo>
 
 namespace vantaloop::platform {
 
@@ -11,6 +12,12 @@ constexpr Qt::CaseSensitivity pathCase = Qt::CaseInsensitive;
 constexpr Qt::CaseSensitivity pathCase = Qt::CaseSensitive;
 #endif
 } // namespace
+
+bool SystemVolumes::systemVolumeReady(const QString &path)
+{
+    const QStorageInfo volume(path);
+    return volume.isValid() && volume.isReady();
+}
 
 QString driveOf(const QList<Drive> &drives, const QString &path)
 {

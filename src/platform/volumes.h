@@ -26,8 +26,21 @@ public:
 // always among them; Windows: the drive letters).
 class SystemVolumes : public VolumeSource {
 public:
+    // Whether the system finds a mounted, ready volume holding path; tests stand in
+    // for the system here.
+    using VolumeLookup = bool (*)(const QString &path);
+    static bool systemVolumeReady(const QString &path);
+
+    explicit SystemVolumes(VolumeLookup volumeReady = &systemVolumeReady)
+        : m_volumeReady(volumeReady)
+    {
+    }
+
     QList<Drive> drives() const override;
     bool isReady(const QString &root) const override;
+
+private:
+    VolumeLookup m_volumeReady;
 };
 
 // The drive, among the given ones, that holds path: the one with the longest root

@@ -32,8 +32,12 @@ QList<Drive> SystemVolumes::drives() const
 
 bool SystemVolumes::isReady(const QString &root) const
 {
-    const QStorageInfo volume(root);
-    return volume.isValid() && volume.isReady() && QFileInfo(root).isReadable();
+    const QFileInfo folder(root);
+    if (!folder.isReadable())
+        return false;
+    // "/" need not be a mount point (a chroot, as package builders use): no volume is
+    // found for it then, yet the root folder is always there to browse.
+    return folder.isRoot() || m_volumeReady(root);
 }
 
 } // namespace vantaloop::platform

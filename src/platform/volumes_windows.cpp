@@ -18,8 +18,7 @@ QList<Drive> SystemVolumes::drives() const
 
 bool SystemVolumes::isReady(const QString &root) const
 {
-    const QStorageInfo volume(root);
-    return volume.isValid() && volume.isReady();
+    return m_volumeReady(root);
 }
 
 } // namespace vantaloop::platform

@@ -23,6 +23,16 @@ QStringList names(const QList<FolderEntry> &entries, bool hidden)
     return result;
 }
 
+bool noVolume(const QString &)
+{
+    return false;
+}
+
+bool readyVolume(const QString &)
+{
+    return true;
+}
+
 void touch(const QString &path)
 {
     QFile file(path);
@@ -123,6 +133,31 @@ private slots:
         const SystemVolumes volumes;
         QVERIFY(volumes.drives().contains(Drive{"/", "root"}));
         QVERIFY(volumes.isReady(QStringLiteral("/")));
+    }
+
+    void readinessNeedsAVolumeExceptForTheRoot_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("volumeFound");
+        QTest::addColumn<bool>("ready");
+        // A chroot: "/" is no mount point, so the system finds no volume for it.
+        QTest::newRow("root without a volume") << "/" << false << true;
+        QTest::newRow("root on a volume") << "/" << true << true;
+        QTest::newRow("folder without a volume") << "folder" << false << false;
+        QTest::newRow("folder on a volume") << "folder" << true << true;
+        QTest::newRow("missing folder on a volume") << "missing" << true << false;
+    }
+    void readinessNeedsAVolumeExceptForTheRoot()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, volumeFound);
+        QFETCH(bool, ready);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        if (path != u'/')
+            path = dir.filePath(path) + u'/';
+        const SystemVolumes volumes(volumeFound ? &readyVolume : &noVolume);
+        QCOMPARE(volumes.isReady(path), ready);
     }
 };
 
