@@ -9,6 +9,8 @@
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "setup/setup_window.h"
+#include "tools/attribute_window.h"
+#include "tools/extension_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -39,12 +41,10 @@ StartFolders enterStartFolder(const QString &appFolder)
     return folders;
 }
 
-// Items whose windows are not built yet: the file tools, the demonstration, help.
+// Items whose windows are not built yet: the demonstration, help.
 void disableUnbuiltItems(const Menus &menus)
 {
-    for (OptionItem unbuilt :
-         {OptionItem::ChangeAttribute, OptionItem::ChangeExtension, OptionItem::SlideDemo})
-        menuItem(menus.option, int(unbuilt))->setEnabled(false);
+    menuItem(menus.option, int(OptionItem::SlideDemo))->setEnabled(false);
     for (QAction *action : menus.help->actions())
         action->setEnabled(false);
 }
@@ -100,8 +100,10 @@ MainWindow::~MainWindow()
 {
     // The frame's children outlive this object's own members while it is destroyed.
     disconnect(m_mdi, nullptr, this, nullptr);
-    if (m_setupSub)
-        disconnect(m_setupSub, nullptr, this, nullptr);
+    for (QMdiSubWindow *child : {m_setupSub, m_extensionTool.data(), m_attributeTool.data()}) {
+        if (child)
+            disconnect(child, nullptr, this, nullptr);
+    }
 }
 
 void MainWindow::wireMenus(const Menus &menus)
@@ -293,11 +295,39 @@ void MainWindow::optionMenuCommand(int index)
         showSetupWindow();
         showFloatingToolbar();
         break;
-    case OptionItem::ChangeAttribute: // the windows of these come later
+    case OptionItem::ChangeAttribute:
     case OptionItem::ChangeExtension:
-    case OptionItem::SlideDemo:
+        openTool(OptionItem(index));
+        if (m_floating)
+            m_floating->hide();
+        break;
+    case OptionItem::SlideDemo: // the demonstration comes later
         break;
     }
+}
+
+void MainWindow::openTool(OptionItem tool)
+{
+    QPointer<QMdiSubWindow> &sub =
+        tool == OptionItem::ChangeAttribute ? m_attributeTool : m_extensionTool;
+    if (!sub) {
+        ToolWindow *window = nullptr;
+        if (tool == OptionItem::ChangeAttribute)
+            window = new AttributeWindow(m_volumes, m_prompts, &m_driveFolders);
+        else
+            window = new ExtensionWindow(m_volumes, m_prompts, &m_driveFolders);
+        sub = m_mdi->addSubWindow(window);
+        sub->setObjectName(window->objectName() + QStringLiteral("Frame"));
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setGeometry(QRect(QPoint(0, 0), m_mdi->viewport()->size()));
+        // OK and Close discard the window; the next opening starts afresh.
+        connect(window, &ToolWindow::closeRequested, sub, &QWidget::close);
+        connect(sub, &QObject::destroyed, this, &MainWindow::updateMenuBar);
+    }
+    sub->showNormal();
+    m_mdi->setActiveSubWindow(sub);
+    sub->widget()->setFocus();
+    updateMenuBar();
 }
 
 void MainWindow::controlMenuCommand(int index)

@@ -13,6 +13,7 @@
 
 #include <QItemSelectionModel>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QMdiArea;
@@ -25,6 +26,7 @@ namespace vantaloop {
 class FloatingToolbar;
 class ImageWindow;
 class SetupWindow;
+class ToolWindow;
 class UserPrompts;
 
 // What the program takes from outside. Tests give their own; left empty, the real
@@ -83,6 +85,8 @@ private:
     void setViewSize(int index);
     void printOnDefaultPrinter();
     void printWithDialog();
+    // Opens a file tool, or shows it with its inputs kept when it is open already.
+    void openTool(OptionItem tool);
     void showRecording(bool on);
     void exitProgram();
 
@@ -109,6 +113,8 @@ private:
     Menus m_setupMenus;
     std::unique_ptr<FloatingToolbar> m_floating;
     std::unique_ptr<ImageWindow> m_imageWindow;
+    QPointer<QMdiSubWindow> m_extensionTool;
+    QPointer<QMdiSubWindow> m_attributeTool;
     bool m_started = false;
     bool m_ending = false; // the exit command was answered Yes
 };

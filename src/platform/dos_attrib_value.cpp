@@ -15,6 +15,7 @@ public:
     {
     }
 
+    qsizetype offset() const { return m_offset; }
     qsizetype left() const { return m_bytes.size() - m_offset; }
     void alignTo(qsizetype step) { m_offset = (m_offset + step - 1) / step * step; }
 
@@ -55,30 +56,57 @@ std::optional<unsigned> parseHexText(QByteArrayView text)
     return mask;
 }
 
-// The attribute in the block that follows the text in Samba's form: the version
-// (16 bits, the text padded to an even length before it), then, aligned to four
-// bytes, the version again as the block's 32-bit tag. Version 1 starts with the
-// attribute; versions 2 to 5 with a field of flags and then the attribute, which
-// versions 3 to 5 mark as present with flag bit 0.
-std::optional<unsigned> parseBlock(Reader reader)
+// Samba's block after the text: the version (16 bits, the text padded to an even
+// length before it), then, aligned to four bytes, the version again as the block's
+// 32-bit tag. Version 1 starts with the attribute; versions 2 to 5 with a field of
+// flags and then the attribute, which versions 3 to 5 mark as present with bit 0.
+struct Block {
+    quint32 version = 0;
+    qsizetype tagAt = 0;       // where the tag starts
+    qsizetype attributeAt = 0; // where the attribute starts
+    quint32 flags = 0;
+    quint32 attribute = 0;
+};
+
+std::optional<Block> parseBlock(QByteArrayView value, qsizetype after)
 {
+    Reader reader(value, after);
     reader.alignTo(2);
+    Block block;
     const std::optional<quint32> version = reader.read(2);
     if (!version || *version < 1 || *version > 5)
         return std::nullopt;
+    block.version = *version;
     reader.alignTo(4);
+    block.tagAt = reader.offset();
     const std::optional<quint32> tag = reader.read(4);
-    if (!tag || *tag != *version)
+    if (!tag || *tag != block.version)
         return std::nullopt;
-    if (*version == 1)
-        return reader.read(4);
-    const std::optional<quint32> flags = reader.read(4);
+    if (block.version >= 2) {
+        const std::optional<quint32> flags = reader.read(4);
+        if (!flags)
+            return std::nullopt;
+        block.flags = *flags;
+    }
+    block.attributeAt = reader.offset();
     const std::optional<quint32> attribute = reader.read(4);
-    if (!flags || !attribute)
+    if (!attribute)
         return std::nullopt;
-    if (*version >= 3 && (*flags & 0x1) == 0)
-        return 0u;
-    return *attribute;
+    block.attribute = *attribute;
+    return block;
+}
+
+unsigned attributeOf(const Block &block)
+{
+    if (block.version >= 3 && (block.flags & 0x1) == 0)
+        return 0;
+    return block.attribute;
+}
+
+void putLe(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * i) & 0xFF);
 }
 
 } // namespace
@@ -89,9 +117,34 @@ unsigned parseDosAttribValue(QByteArrayView value)
     const QByteArrayView text = nul < 0 ? value : value.first(nul);
     if (nul >= 0 && nul + 1 < value.size()) {
         // Bytes after the text: Samba's binary form, which must make sense whole.
-        return parseBlock(Reader(value, nul + 1)).value_or(0);
+        const std::optional<Block> block = parseBlock(value, nul + 1);
+        return block ? attributeOf(*block) : 0;
     }
     return parseHexText(text).value_or(0);
+}
+
+QByteArray updatedDosAttribValue(QByteArrayView old, unsigned mask)
+{
+    const QByteArray text = "0x" + QByteArray::number(mask, 16);
+    const qsizetype nul = old.indexOf('\0');
+    const std::optional<Block> block =
+        nul >= 0 && nul + 1 < old.size() ? parseBlock(old, nul + 1) : std::nullopt;
+    if (!block)
+        return text;
+    // The new text, the version after it as Samba aligns it, then the old block from
+    // its tag on (its layout is the same at any four-byte boundary).
+    QByteArray value = text + '\0';
+    if (value.size() % 2)
+        value.append('\0');
+    value.append(char(block->version & 0xFF)).append(char(block->version >> 8));
+    while (value.size() % 4)
+        value.append('\0');
+    const qsizetype shift = value.size() - block->tagAt;
+    value.append(old.sliced(block->tagAt));
+    putLe(value, block->attributeAt + shift, mask);
+    if (block->version >= 3)
+        putLe(value, block->attributeAt + shift - 4, block->flags | 0x1);
+    return value;
 }
 
 } // namespace vantaloop::platform

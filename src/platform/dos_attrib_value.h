@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 namespace vantaloop::platform {
@@ -11,5 +12,12 @@ namespace vantaloop::platform {
 // which carries the attribute. Where the block is there it is the authority; an
 // unknown version or a damaged value gives 0, no attribute.
 unsigned parseDosAttribValue(QByteArrayView value);
+
+// The value that stores mask, made from the value stored before (empty when there
+// was none): "0x" and the hexadecimal mask, which Samba and Wine both read. Where the
+// old value is in Samba's binary form, its block is kept with the attribute in it
+// changed, so Samba's other fields (times, sizes) survive; a block of a version not
+// known here is replaced by the text form.
+QByteArray updatedDosAttribValue(QByteArrayView old, unsigned mask);
 
 } // namespace vantaloop::platform

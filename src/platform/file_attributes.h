@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace vantaloop::platform {
+
+// Gives the file at path exactly the attributes in mask (read-only, hidden, system,
+// archive: FileAttribute bits); the others are cleared. Empty on success, otherwise
+// why not.
+//
+// Linux: read-only is the write permission (set: no one may write; cleared: the owner
+// may write again), and all four are stored in user.DOSATTRIB, the form Samba and Wine
+// read. A file system that keeps no extended attributes can still take a mask of
+// read-only alone. Windows: the file's own attributes.
+QString setFileAttributes(const QString &path, unsigned mask);
+
+// The attributes the file has now, as setFileAttributes stores them.
+unsigned fileAttributes(const QString &path);
+
+} // namespace vantaloop::platform

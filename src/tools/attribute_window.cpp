@@ -1,0 +1,117 @@
+#include "tools/attribute_window.h"
+
+#include "setup/browse_widgets.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace vantaloop {
+
+AttributeWindow::AttributeWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+                                 DriveFolders *driveFolders, QWidget *parent)
+    : ToolWindow(volumes, prompts, driveFolders, parent)
+{
+    setObjectName(QStringLiteral("frmAttribute"));
+    setWindowTitle(tr("Change Files Attribute"));
+    createFrame("fraAttr", tr("Change File Attribute"), "drvAttr", "dirAttr", "filAttr");
+    lblAttrExt = new QLabel(tr("For All Files with This Extension"), m_frame);
+    lblAttrExt->setObjectName(QStringLiteral("lblAttrExt"));
+    txtAttrFrom = new QLineEdit(m_inputs.extension(), m_frame);
+    txtAttrFrom->setObjectName(QStringLiteral("txtAttrFrom"));
+    lblAttrExt->setBuddy(txtAttrFrom);
+    lblAttrSelect = new QLabel(tr("Files"), m_frame);
+    lblAttrSelect->setObjectName(QStringLiteral("lblAttrSelect"));
+    lblAttrSelect->setBuddy(m_files);
+    optAttr = new QRadioButton(tr("Normal"), m_frame);
+    optAttr->setObjectName(QStringLiteral("optAttr"));
+    // Alone in its group, and unchecked by the boxes: not exclusive.
+    optAttr->setAutoExclusive(false);
+    static const char *const captions[] = {"Read Only", "Hidden", "System", "Archive"};
+    for (int i = 0; i < tools::AttributeInputs::BoxCount; ++i) {
+        auto *box = new QCheckBox(tr(captions[i]), m_frame);
+        box->setObjectName(QStringLiteral("chkAttr"));
+        box->setProperty("index", i);
+        chkAttr[size_t(i)] = box;
+        connect(box, &QCheckBox::clicked, this, [this, i](bool checked) {
+            m_inputs.clickBox(i, checked);
+            showInputs();
+        });
+    }
+    browser().files()->setPattern(tools::filterForExtension(m_inputs.extension()));
+
+    setFocusProxy(txtAttrFrom);
+
+    connect(optAttr, &QRadioButton::clicked, this, [this] {
+        m_inputs.selectNormal();
+        showInputs();
+    });
+    connect(chkRecursive, &QCheckBox::clicked, this, [this](bool checked) {
+        m_inputs.clickRecursive(checked);
+        showInputs();
+    });
+    connect(txtAttrFrom, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_inputs.editExtension(text);
+        showInputs();
+    });
+    connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_quiet)
+            return;
+        m_inputs.userSelectedFiles();
+        showInputs();
+    });
+    txtAttrFrom->installEventFilter(this);
+    showInputs();
+}
+
+void AttributeWindow::showInputs()
+{
+    optAttr->setChecked(m_inputs.normal());
+    for (int i = 0; i < tools::AttributeInputs::BoxCount; ++i)
+        chkAttr[size_t(i)]->setChecked(m_inputs.boxChecked(i));
+    chkRecursive->setChecked(m_inputs.recursive());
+    if (txtAttrFrom->text() != m_inputs.extension()) {
+        const QSignalBlocker quiet(txtAttrFrom);
+        txtAttrFrom->setText(m_inputs.extension());
+    }
+    if (m_inputs.takeClearSelection()) {
+        m_quiet = true;
+        m_files->clearSelection();
+        m_quiet = false;
+    }
+}
+
+bool AttributeWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the extension box makes its text the file list's filter.
+    if (watched == txtAttrFrom && event->type() == QEvent::FocusOut)
+        browser().files()->setPattern(tools::filterForExtension(txtAttrFrom->text()));
+    return ToolWindow::eventFilter(watched, event);
+}
+
+QStringList AttributeWindow::runWalk()
+{
+    return tools::applyAttributes(browser().folders()->path(), m_inputs, selectedFiles());
+}
+
+QList<QWidget *> AttributeWindow::tabOrder() const
+{
+    QList<QWidget *> order{txtAttrFrom, m_files,   cmdOK,        cmdClose, cmdApply,
+                           m_drives,    m_folders, chkRecursive, optAttr};
+    for (QCheckBox *box : chkAttr)
+        order.append(box);
+    return order;
+}
+
+tools::ToolLayout AttributeWindow::layOut(const tools::ToolLayoutInput &in) const
+{
+    return tools::layoutAttributeTool(in);
+}
+
+} // namespace vantaloop

@@ -1,0 +1,72 @@
+#include "tools/extension_window.h"
+
+#include "platform/user_prompts.h"
+#include "setup/browse_widgets.h"
+#include "tools/extension_tool.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vantaloop {
+
+ExtensionWindow::ExtensionWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+                                 DriveFolders *driveFolders, QWidget *parent)
+    : ToolWindow(volumes, prompts, driveFolders, parent)
+{
+    setObjectName(QStringLiteral("frmExtension"));
+    setWindowTitle(tr("Change Files Extension"));
+    createFrame("fraExt", tr("Change File Extension"), "drvExt", "dirExt", "filExt");
+    lblExtFrom = new QLabel(tr("Old Extension"), m_frame);
+    lblExtFrom->setObjectName(QStringLiteral("lblExtFrom"));
+    txtExtFrom = new QLineEdit(QStringLiteral("jpeg"), m_frame);
+    txtExtFrom->setObjectName(QStringLiteral("txtExtFrom"));
+    lblExtFrom->setBuddy(txtExtFrom);
+    lblExtTo = new QLabel(tr("New Extension"), m_frame);
+    lblExtTo->setObjectName(QStringLiteral("lblExtTo"));
+    txtExtTo = new QLineEdit(QStringLiteral("jpg"), m_frame);
+    txtExtTo->setObjectName(QStringLiteral("txtExtTo"));
+    lblExtTo->setBuddy(txtExtTo);
+
+    const QList<QWidget *> order{txtExtFrom, m_files,  txtExtTo,  cmdOK,       cmdClose,
+                                 cmdApply,   m_drives, m_folders, chkRecursive};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    setFocusProxy(txtExtFrom);
+
+    connect(chkRecursive, &QCheckBox::clicked, this, &ExtensionWindow::recursiveClicked);
+}
+
+void ExtensionWindow::recursiveClicked(bool checked)
+{
+    if (!checked)
+        return;
+    m_files->selectAll();
+    const tools::ExtensionSettings settings{txtExtFrom->text(), txtExtTo->text()};
+    if (!m_prompts->askYesNo(
+            tools::recursiveQuestion(settings, browser().files()->folder()), tr("File Extenstion"),
+            MessageStyle::YesNo + MessageStyle::Critical + MessageStyle::SecondButtonDefault))
+        chkRecursive->setChecked(false);
+}
+
+QStringList ExtensionWindow::runWalk()
+{
+    return tools::applyExtension(browser().folders()->path(),
+                                 {txtExtFrom->text(), txtExtTo->text()}, chkRecursive->isChecked(),
+                                 selectedFiles(), m_prompts);
+}
+
+QList<QWidget *> ExtensionWindow::tabOrder() const
+{
+    return {txtExtFrom, m_files,  txtExtTo,  cmdOK,       cmdClose,
+            cmdApply,   m_drives, m_folders, chkRecursive};
+}
+
+tools::ToolLayout ExtensionWindow::layOut(const tools::ToolLayoutInput &in) const
+{
+    return tools::layoutExtensionTool(in);
+}
+
+} // namespace vantaloop

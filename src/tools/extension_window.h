@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tools/tool_window.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace vantaloop {
+
+// "Change Files Extension": renames the selected files, or with Recursive every file
+// of the folder and the folders below it, from one extension to another.
+class ExtensionWindow : public ToolWindow {
+    Q_OBJECT
+
+public:
+    ExtensionWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+                    DriveFolders *driveFolders, QWidget *parent = nullptr);
+
+protected:
+    QStringList runWalk() override;
+    tools::ToolLayout layOut(const tools::ToolLayoutInput &in) const override;
+    QList<QWidget *> tabOrder() const override;
+
+private:
+    void recursiveClicked(bool checked);
+
+    QLabel *lblExtFrom;
+    QLineEdit *txtExtFrom;
+    QLabel *lblExtTo;
+    QLineEdit *txtExtTo;
+};
+
+} // namespace vantaloop

@@ -1,0 +1,33 @@
+#include "tools/tool_walk.h"
+
+#include <QDir>
+
+namespace vantaloop::tools {
+
+QStringList walkForTool(const QString &start, bool recursive, const QStringList &selected,
+                        const platform::NamePattern &pattern, const FolderStep &step,
+                        const FolderLister &list)
+{
+    QStringList failures;
+    if (!recursive) {
+        QDir::setCurrent(start);
+        step(start, selected, failures);
+        return failures;
+    }
+    const QStringList skipped = walkFolders(
+        start,
+        [&](const QString &folder, const platform::FolderListing &listing) {
+            QStringList files;
+            for (const platform::FolderEntry &file : listing.files) {
+                if (pattern.matches(file.name))
+                    files.append(file.name);
+            }
+            QDir::setCurrent(folder);
+            step(folder, files, failures);
+        },
+        list);
+    QDir::setCurrent(start);
+    return skipped + failures;
+}
+
+} // namespace vantaloop::tools

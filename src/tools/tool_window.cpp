@@ -1,0 +1,144 @@
+#include "tools/tool_window.h"
+
+#include "platform/busy_cursor.h"
+#include "platform/message_list.h"
+#include "platform/twips.h"
+#include "platform/user_prompts.h"
+#include "setup/browse_widgets.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vantaloop {
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *widget = new QPushButton(caption, parent);
+    widget->setObjectName(QLatin1String(name));
+    // Neither a default nor a cancel button: Enter and Esc press none of them.
+    widget->setAutoDefault(false);
+    widget->setDefault(false);
+    return widget;
+}
+
+} // namespace
+
+ToolWindow::ToolWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+                       DriveFolders *driveFolders, QWidget *parent)
+    : QWidget(parent)
+    , m_prompts(prompts)
+    , cmdOK(button(this, "cmdOK", QStringLiteral("OK")))
+    , cmdClose(button(this, "cmdClose", QStringLiteral("Close")))
+    , cmdApply(button(this, "cmdApply", QStringLiteral("Apply")))
+    , m_browser(volumes, prompts, driveFolders, true)
+{
+    m_browser.files()->setPattern(QStringLiteral("*.*"));
+    connect(cmdApply, &QPushButton::clicked, this, &ToolWindow::apply);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        apply();
+        emit closeRequested();
+    });
+    connect(cmdClose, &QPushButton::clicked, this, &ToolWindow::closeRequested);
+}
+
+void ToolWindow::createFrame(const char *frameName, const QString &caption, const char *drives,
+                             const char *folders, const char *files)
+{
+    m_frame = new QGroupBox(caption, this);
+    m_frame->setObjectName(QLatin1String(frameName));
+    QFont bold = m_frame->font();
+    bold.setBold(true);
+    bold.setPointSizeF(12);
+    m_frame->setFont(bold);
+
+    m_drives = new DriveList(m_frame);
+    m_drives->setObjectName(QLatin1String(drives));
+    m_folders = new FolderListView(m_browser.folders(), m_frame);
+    m_folders->setObjectName(QLatin1String(folders));
+    m_files = new FileListView(m_browser.files(), m_frame);
+    m_files->setObjectName(QLatin1String(files));
+    chkRecursive = new QCheckBox(tr("Recursive"), m_frame);
+    chkRecursive->setObjectName(QStringLiteral("chkRecursive"));
+    connectBrowser(&m_browser, m_drives, m_folders);
+}
+
+QStringList ToolWindow::selectedFiles() const
+{
+    QStringList names;
+    for (int row : m_files->selectedRows())
+        names.append(m_browser.files()->names().at(row));
+    return names;
+}
+
+void ToolWindow::apply()
+{
+    QStringList failures;
+    {
+        const BusyCursor busy;
+        failures = runWalk();
+        // The lists end on the start folder, showing its files as they now are.
+        m_browser.folders()->refresh();
+    }
+    if (!failures.isEmpty())
+        m_prompts->showMessage(
+            tr("These could not be changed:\n%1").arg(platform::messageList(failures)), QString(),
+            MessageStyle::Exclamation);
+}
+
+void ToolWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_laidOut) {
+        m_laidOut = true;
+        layOutControls();
+        // Set once the window sits in its frame: moving it there rebuilds the chain.
+        const QList<QWidget *> order = tabOrder();
+        for (qsizetype i = 1; i < order.size(); ++i)
+            setTabOrder(order.at(i - 1), order.at(i));
+    }
+}
+
+void ToolWindow::layOutControls()
+{
+    // The frame's bold caption stays on the frame; its controls take the window's font.
+    for (QWidget *child : m_frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->setFont(font());
+
+    const platform::Twips twips(logicalDpiX(), logicalDpiY());
+    const QFontMetricsF metrics(font());
+    tools::ToolLayoutInput in;
+    in.width = twips.fromPixelsX(width());
+    in.height = twips.fromPixelsY(height());
+    in.th = twips.fromPixelsY(metrics.height());
+    in.tw = twips.fromPixelsX(metrics.horizontalAdvance(QLatin1Char('W')));
+    in.driveListHeight = twips.fromPixelsY(m_drives->sizeHint().height());
+    for (QLabel *label : m_frame->findChildren<QLabel *>())
+        in.labels.insert(label->objectName(), twips.fromPixels(label->sizeHint()));
+    const tools::ToolLayout layout = layOut(in);
+    for (auto it = layout.begin(); it != layout.end(); ++it) {
+        if (QWidget *widget = control(it.key()))
+            widget->setGeometry(twips.toPixels(it.value()));
+    }
+}
+
+QWidget *ToolWindow::control(const QString &key) const
+{
+    if (auto *widget = findChild<QWidget *>(key))
+        return widget;
+    // An element of a control array: the array's name, then the element's index.
+    qsizetype digits = key.size();
+    while (digits > 0 && key.at(digits - 1).isDigit())
+        --digits;
+    const int index = key.sliced(digits).toInt();
+    for (QWidget *widget : findChildren<QWidget *>(key.first(digits))) {
+        if (widget->property("index").toInt() == index)
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace vantaloop

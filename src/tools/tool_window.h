@@ -1,0 +1,70 @@
+#pragma once
+
+#include "setup/folder_browser.h"
+#include "tools/tool_layout.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+
+namespace vantaloop {
+
+class DriveList;
+class FileListView;
+class FolderListView;
+class UserPrompts;
+
+// The file tools' window: a titled frame with a drive, a folder and a file list and
+// "Recursive", and below it "OK", "Close" and "Apply". Apply runs the tool's walk
+// with the busy pointer, then shows the folder as it now is and names what failed;
+// OK applies, then closes; Close closes. Laid out once, when first shown.
+class ToolWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    ToolWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+               DriveFolders *driveFolders, QWidget *parent = nullptr);
+
+    FolderBrowser &browser() { return m_browser; }
+
+signals:
+    // OK or Close: the window is done with.
+    void closeRequested();
+
+protected:
+    // Makes the frame and the shared controls; names are the tool's own.
+    void createFrame(const char *frameName, const QString &caption, const char *drives,
+                     const char *folders, const char *files);
+    // The tool's walk; the failures come back as "path: reason".
+    virtual QStringList runWalk() = 0;
+    virtual tools::ToolLayout layOut(const tools::ToolLayoutInput &in) const = 0;
+    // The controls in the order Tab visits them.
+    virtual QList<QWidget *> tabOrder() const = 0;
+    // The names of the files selected in the file list, in list order.
+    QStringList selectedFiles() const;
+    void showEvent(QShowEvent *event) override;
+
+    UserPrompts *m_prompts;
+    QGroupBox *m_frame = nullptr;
+    DriveList *m_drives = nullptr;
+    FolderListView *m_folders = nullptr;
+    FileListView *m_files = nullptr;
+    QCheckBox *chkRecursive = nullptr;
+    QPushButton *cmdOK;
+    QPushButton *cmdClose;
+    QPushButton *cmdApply;
+
+private:
+    void apply();
+    void layOutControls();
+    // The control a layout key names: by object name, or "chkAttr2" for element 2 of
+    // the array chkAttr.
+    QWidget *control(const QString &key) const;
+
+    FolderBrowser m_browser;
+    bool m_laidOut = false;
+};
+
+} // namespace vantaloop

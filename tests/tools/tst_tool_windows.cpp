@@ -1,0 +1,195 @@
+#include "app/main_window.h"
+#include "player/floating_toolbar.h"
+#include "setup/browse_widgets.h"
+#include "support/test_support.h"
+#include "tools/attribute_window.h"
+#include "tools/extension_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace vantaloop;
+
+namespace {
+
+struct Program {
+    testing::ScriptedPrompts prompts;
+    MainWindow window{{&prompts, nullptr}};
+    QTemporaryDir dir;
+
+    Program()
+    {
+        window.show();
+        QDir(dir.path()).mkpath(QStringLiteral("sub"));
+        for (const char *name : {"a.jpeg", "b.JPEG", ".dot.jpeg", "keep.txt", "sub/c.jpeg"})
+            testing::writeFile(dir, QLatin1String(name), name);
+    }
+    template <typename T> T *open(OptionItem item, bool fromSetupWindow = false)
+    {
+        const Menus &menus = fromSetupWindow ? window.setupMenus() : window.mainMenus();
+        menuItem(menus.option, int(item))->trigger();
+        return window.findChild<T *>();
+    }
+    QStringList filesOnDisk(const QString &folder = {}) const
+    {
+        return QDir(dir.filePath(folder))
+            .entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    }
+};
+
+template <typename T> T *child(QWidget *window, const char *name)
+{
+    return window->findChild<T *>(QLatin1String(name));
+}
+
+QStringList menuBarTitles(const MainWindow &window)
+{
+    QStringList titles;
+    for (QAction *action : window.menuBar()->actions())
+        titles.append(action->text());
+    return titles;
+}
+
+} // namespace
+
+class ToolWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void extensionToolOpensAsWritten_data()
+    {
+        QTest::addColumn<bool>("fromSetupWindow");
+        QTest::newRow("main window's Option menu") << false;
+        QTest::newRow("setup window's Option menu") << true;
+    }
+    void extensionToolOpensAsWritten()
+    {
+        QFETCH(bool, fromSetupWindow);
+        Program p;
+        auto *tool = p.open<ExtensionWindow>(OptionItem::ChangeExtension, fromSetupWindow);
+        QVERIFY(tool);
+        QVERIFY(tool->isVisible());
+        QCOMPARE(tool->windowTitle(), QStringLiteral("Change Files Extension"));
+        QCOMPARE(child<QGroupBox>(tool, "fraExt")->title(),
+                 QStringLiteral("Change File Extension"));
+        QCOMPARE(child<QLineEdit>(tool, "txtExtFrom")->text(), QStringLiteral("jpeg"));
+        QCOMPARE(child<QLineEdit>(tool, "txtExtTo")->text(), QStringLiteral("jpg"));
+        QVERIFY(!child<QCheckBox>(tool, "chkRecursive")->isChecked());
+        QVERIFY(!p.window.floatingToolbar()->isVisible());
+        // A child without menus: the frame's own stand in the bar.
+        QCOMPARE(menuBarTitles(p.window), (QStringList{"&File", "&Option", "&Help"}));
+        // The child fills the frame's inner area.
+        auto *frame = child<QMdiSubWindow>(&p.window, "frmExtensionFrame");
+        QCOMPARE(frame->geometry().topLeft(), QPoint(0, 0));
+        for (const char *name : {"cmdOK", "cmdClose", "cmdApply"}) {
+            auto *button = child<QPushButton>(tool, name);
+            QVERIFY2(!button->isDefault() && !button->autoDefault(), name);
+        }
+        // Focus order, starting in the old extension.
+        QStringList chain;
+        QWidget *widget = child<QWidget>(tool, "txtExtFrom");
+        for (int i = 0; i < 9; ++i) {
+            chain.append(widget->objectName());
+            widget = widget->nextInFocusChain();
+            while (!(widget->focusPolicy() & Qt::TabFocus))
+                widget = widget->nextInFocusChain();
+        }
+        QCOMPARE(chain, (QStringList{"txtExtFrom", "filExt", "txtExtTo", "cmdOK", "cmdClose",
+                                     "cmdApply", "drvExt", "dirExt", "chkRecursive"}));
+    }
+
+    // Recursive asks first; No unticks it and leaves every file selected.
+    void recursiveAsksFirst()
+    {
+        Program p;
+        auto *tool = p.open<ExtensionWindow>(OptionItem::ChangeExtension);
+        QVERIFY(tool->browser().openFolder(p.dir.path()));
+        auto *recursive = child<QCheckBox>(tool, "chkRecursive");
+        p.prompts.answers = {false};
+        recursive->click();
+        QVERIFY(!recursive->isChecked());
+        QCOMPARE(p.prompts.questions.size(), 1);
+        QVERIFY(p.prompts.questions.first().contains(QDir::toNativeSeparators(p.dir.path())));
+        auto *files = child<FileListView>(tool, "filExt");
+        QCOMPARE(files->selectedRows().size(), 4); // hidden files listed too
+
+        // Apply renames every selected file of the shown folder, not below it.
+        child<QPushButton>(tool, "cmdApply")->click();
+        QCOMPARE(p.filesOnDisk(), (QStringList{".dot.jpg", "a.jpg", "b.jpg", "keep.txt"}));
+        QCOMPARE(p.filesOnDisk("sub"), QStringList{"c.jpeg"});
+        QCOMPARE(tool->browser().files()->names(),
+                 (QStringList{".dot.jpg", "a.jpg", "b.jpg", "keep.txt"}));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // OK applies, then discards the window: the next opening starts from the defaults.
+    // Opening it again while it is open keeps what was typed.
+    void okAppliesAndDiscards()
+    {
+        Program p;
+        auto *tool = p.open<ExtensionWindow>(OptionItem::ChangeExtension);
+        QVERIFY(tool->browser().openFolder(p.dir.path()));
+        child<QLineEdit>(tool, "txtExtTo")->setText(QStringLiteral("jpe"));
+        QCOMPARE(p.open<ExtensionWindow>(OptionItem::ChangeExtension), tool);
+        QCOMPARE(child<QLineEdit>(tool, "txtExtTo")->text(), QStringLiteral("jpe"));
+
+        p.prompts.answers = {true};
+        child<QCheckBox>(tool, "chkRecursive")->click();
+        QPointer<ExtensionWindow> gone(tool);
+        child<QPushButton>(tool, "cmdOK")->click();
+        QCOMPARE(p.filesOnDisk("sub"), QStringList{"c.jpe"});
+        QTRY_VERIFY(gone.isNull());
+        auto *again = p.open<ExtensionWindow>(OptionItem::ChangeExtension);
+        QCOMPARE(child<QLineEdit>(again, "txtExtTo")->text(), QStringLiteral("jpg"));
+    }
+
+    // The attribute tool's rules through its controls.
+    void attributeToolRules()
+    {
+        Program p;
+        auto *tool = p.open<AttributeWindow>(OptionItem::ChangeAttribute);
+        QVERIFY(tool);
+        QCOMPARE(tool->windowTitle(), QStringLiteral("Change Files Attribute"));
+        QVERIFY(tool->browser().openFolder(p.dir.path()));
+        auto *text = child<QLineEdit>(tool, "txtAttrFrom");
+        auto *normal = child<QRadioButton>(tool, "optAttr");
+        auto *recursive = child<QCheckBox>(tool, "chkRecursive");
+        const QList<QCheckBox *> boxes = tool->findChildren<QCheckBox *>(QStringLiteral("chkAttr"));
+        QCOMPARE(text->text(), QStringLiteral("*.*"));
+        QVERIFY(normal->isChecked());
+        QCOMPARE(boxes.size(), 4);
+
+        boxes.at(0)->click();
+        boxes.at(1)->click();
+        QVERIFY(!normal->isChecked());
+        QCOMPARE(tool->inputs().mask(), 3u);
+        normal->click();
+        QVERIFY(normal->isChecked() && !boxes.at(0)->isChecked() && !boxes.at(1)->isChecked());
+        normal->click(); // clicking it again changes nothing
+        QVERIFY(normal->isChecked());
+
+        recursive->click();
+        auto *files = child<FileListView>(tool, "filAttr");
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                          files->visualRect(files->model()->index(1, 0)).center());
+        QCOMPARE(files->selectedRows(), QList<int>{1});
+        QVERIFY(!recursive->isChecked());
+        QCOMPARE(text->text(), QString());
+
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("jpeg"));
+        QVERIFY(files->selectedRows().isEmpty());
+    }
+};
+
+QTEST_MAIN(ToolWindowsTest)
+#include "tst_tool_windows.moc"
