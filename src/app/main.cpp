@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantaloop"));
     QApplication::setApplicationVersion(QLatin1String(vantaloop::VersionNumber));
-    QApplication::setDesktopFileName(QStringLiteral("org.vantaloop.Vantaloop"));
+    QApplication::setDesktopFileName(QStringLiteral("org.vantaloop.vantaloop"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantaloop.svg")));
     // Only the exit command ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
