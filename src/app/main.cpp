@@ -3,6 +3,7 @@
 #include "platform/display_platform.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 int main(int argc, char *argv[])
@@ -16,7 +17,15 @@ int main(int argc, char *argv[])
     // Only the exit command ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A slide list named on the command line (the launcher passes one), made absolute
+    // before start-up changes the current folder.
+    const QStringList arguments = QApplication::arguments();
+    const QString startList =
+        arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
+
     vantaloop::MainWindow window;
     window.show();
+    if (!startList.isEmpty())
+        window.document().openFile(startList);
     return QApplication::exec();
 }
