@@ -1,7 +1,6 @@
 // render_icon IN.svg SIZE OUT.png: draws an SVG picture at SIZE × SIZE pixels, for the
 // icon theme's fixed sizes. Used at build time only, so the PNG icons always match the
 // SVG they come from and render as Qt renders the program's own icon.
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
@@ -10,8 +9,7 @@
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", QByteArray("minimal"));
-    QGuiApplication app(argc, argv);
+    // Drawing paths into an image needs neither a display nor an application object.
     if (argc != 4) {
         std::fputs("usage: render_icon IN.svg SIZE OUT.png\n", stderr);
         return 2;
