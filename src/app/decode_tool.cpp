@@ -1,22 +1,48 @@
 // vantaloop-decode IN OUT.png: decodes a picture exactly as the program does and
 // writes it as PNG, so anyone can check a file the way Vantaloop sees it. On failure
 // it writes nothing, prints the reason and exits non-zero.
+#include "app/version.h"
 #include "player/picture_decoder.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char Usage[] =
+    "usage: vantaloop-decode IN OUT.png\n"
+    "Decodes the picture IN exactly as Vantaloop does (the format from the content, the\n"
+    "memory limit, the PCX reader, the orientation tag) and writes it to OUT.png.\n"
+    "On failure nothing is written and the reason goes to standard error.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Exit status: 0 written, 1 the picture could not be decoded or written, 2 wrong usage.\n";
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // The arguments first, so that help and usage come without the platform's chatter.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("vantaloop-decode %s\n", vantaloop::VersionNumber);
+        return 0;
+    }
+    if (argc != 3) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
     // Decoding needs no display.
     qputenv("QT_QPA_PLATFORM", QByteArray("minimal"));
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: vantaloop-decode IN OUT.png\n");
-        return 2;
-    }
     const QString in = QString::fromLocal8Bit(argv[1]);
     const QString out = QString::fromLocal8Bit(argv[2]);
     const vantaloop::DecodedPicture decoded = vantaloop::decodePicture(in);

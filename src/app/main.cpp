@@ -3,6 +3,7 @@
 #include "platform/display_platform.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 int main(int argc, char *argv[])
@@ -11,12 +12,20 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantaloop"));
     QApplication::setApplicationVersion(QLatin1String(vantaloop::VersionNumber));
-    QApplication::setDesktopFileName(QStringLiteral("org.vantaloop.Vantaloop"));
+    QApplication::setDesktopFileName(QStringLiteral("org.vantaloop.vantaloop"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantaloop.svg")));
     // Only the exit command ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A slide list named on the command line (the launcher passes one), made absolute
+    // before start-up changes the current folder.
+    const QStringList arguments = QApplication::arguments();
+    const QString startList =
+        arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
+
     vantaloop::MainWindow window;
     window.show();
+    if (!startList.isEmpty())
+        window.document().openFile(startList);
     return QApplication::exec();
 }

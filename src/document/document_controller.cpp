@@ -132,8 +132,18 @@ void DocumentController::openDocument()
     if (!savePrompt())
         return;
     const QString path = m_prompts->chooseFile(FileChoice::OpenList, QString());
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openPath(path);
+}
+
+void DocumentController::openFile(const QString &path)
+{
+    if (savePrompt())
+        openPath(path);
+}
+
+void DocumentController::openPath(const QString &path)
+{
     {
         const BusyCursor busy;
         m_playback->stopPlay();

@@ -42,6 +42,9 @@ public slots:
     // The save question, then the exit question: true when the program is to end.
     bool exitProgram();
     void openDocument();
+    // Opens the list file at path as Open opens the one chosen in its dialog: for a
+    // list named on the command line.
+    void openFile(const QString &path);
     void saveDocumentAs();
     // Menu element index of the recent-file entries (element 0 is the separator).
     void openRecentFile(int index);
@@ -59,6 +62,8 @@ private:
     bool savePrompt();
     // Reads a list file into the slide list; false, with a message, when it cannot.
     bool loadDocument(const QString &path);
+    // Open's work once the save question is answered and the file is known.
+    void openPath(const QString &path);
     bool writeList(const QString &path);
     void addRecentFile(const QString &path);
 

@@ -8,13 +8,15 @@ class DecodeToolTest : public QObject {
     Q_OBJECT
 
 private:
-    static int run(const QStringList &arguments, QByteArray *errors)
+    static int run(const QStringList &arguments, QByteArray *errors, QByteArray *output = nullptr)
     {
         QProcess tool;
         tool.start(QStringLiteral(VANTALOOP_DECODE_TOOL), arguments);
         if (!tool.waitForFinished(30000))
             return -1;
         *errors = tool.readAllStandardError();
+        if (output)
+            *output = tool.readAllStandardOutput();
         return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
     }
 
@@ -49,11 +51,43 @@ private slots:
         QVERIFY2(errors.contains("shorter than a PCX header"), errors.constData());
     }
 
+    // Asking for help or the version succeeds and prints to standard output; a wrong
+    // call prints the usage to standard error and fails.
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QByteArray>("errors");
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
+                                << QByteArray("usage: vantaloop-decode IN OUT.png") << QByteArray();
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0
+                            << QByteArray("usage: vantaloop-decode IN OUT.png") << QByteArray();
+        QTest::newRow("--version")
+            << QStringList{QStringLiteral("--version")} << 0
+            << QByteArray("vantaloop-decode " VANTALOOP_VERSION "\n") << QByteArray();
+        QTest::newRow("no arguments") << QStringList{} << 2 << QByteArray()
+                                      << QByteArray("usage: vantaloop-decode IN OUT.png");
+        QTest::newRow("one file") << QStringList{QStringLiteral("in.pcx")} << 2 << QByteArray()
+                                  << QByteArray("usage: vantaloop-decode IN OUT.png");
+        QTest::newRow("three files")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << 2
+            << QByteArray() << QByteArray("usage: vantaloop-decode IN OUT.png");
+    }
+
     void usage()
     {
-        QByteArray errors;
-        QCOMPARE(run({}, &errors), 2);
-        QVERIFY(errors.contains("usage"));
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QByteArray, output);
+        QFETCH(QByteArray, errors);
+        QByteArray printed;
+        QByteArray complained;
+        QCOMPARE(run(arguments, &complained, &printed), status);
+        QVERIFY2(output.isEmpty() ? printed.isEmpty() : printed.startsWith(output),
+                 printed.constData());
+        QVERIFY2(errors.isEmpty() ? complained.isEmpty() : complained.startsWith(errors),
+                 complained.constData());
     }
 };
 

@@ -222,6 +222,34 @@ private slots:
         QVERIFY(d.prompts.messages.first().contains(gone));
     }
 
+    // A list named on the command line opens as Open opens one, without the dialog;
+    // one that cannot be read is reported and the untitled list stays.
+    void openFileByName_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("a list") << true;
+        QTest::newRow("a missing file") << false;
+    }
+    void openFileByName()
+    {
+        QFETCH(bool, readable);
+        Document d;
+        d.document.newDocument();
+        const QString untitled = d.document.currentFile();
+        const QString listPath = readable ? writeList(d.dir, "show.vvv", "/p/b.jpg\r\n/p/a.jpg\r\n")
+                                          : d.dir.filePath(QStringLiteral("gone.vvv"));
+        QSignalSpy toolbar(&d.document, &DocumentController::floatingToolbarRequested);
+
+        d.document.openFile(listPath);
+
+        QVERIFY(d.prompts.fileDialogs.isEmpty());
+        QCOMPARE(d.document.currentFile(), readable ? listPath : untitled);
+        QCOMPARE(d.list.paths(), readable ? (QStringList{"/p/a.jpg", "/p/b.jpg"}) : QStringList());
+        QCOMPARE(d.document.recentFiles(), readable ? QStringList{listPath} : QStringList());
+        QCOMPARE(d.prompts.messages.size(), readable ? 0 : 1);
+        QCOMPARE(toolbar.size(), readable ? 1 : 0);
+    }
+
     void emptyFileEmptiesTheList()
     {
         Document d;

@@ -82,6 +82,11 @@ if ! main=$(wait_window "$(printf '%s' "$caption" | sed 's/[.[\*^$]/\\&/g')" 30)
 fi
 check "main window title" "$caption" "$(xdotool getwindowname "$main")"
 check "main window 800 x 600 at (112, 84)" "112 84 800 600" "$(geometry "$main")"
+# The launcher matches the program's windows by their class.
+desktop=$(dirname "$0")/../../resources/org.vantaloop.vantaloop.desktop
+check "window class is the launcher's StartupWMClass" \
+    "WM_CLASS(STRING) = \"vantaloop\", \"$(sed -n 's/^StartupWMClass=//p' "$desktop")\"" \
+    "$(xprop -id "$main" WM_CLASS)"
 
 if toolbar=$(wait_window "Control" 10); then
     check "floating toolbar at the bottom-right corner" "882 742 142 26" "$(geometry "$toolbar")"
