@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -28,6 +29,18 @@ namespace {
 const QString contentsPage = QStringLiteral("contents.html");
 // The virtual folder of the project file (docs/help/vantaloop.qhp).
 const QString virtualFolder = QStringLiteral("help");
+
+QWidget *column(QWidget *top, QWidget *rest)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(top);
+    layout->addWidget(rest, 1);
+    return box;
+}
+
+} // namespace
 
 // A text browser that reads the pages, pictures and style sheet of the collection.
 class HelpBrowser : public QTextBrowser {
@@ -48,18 +61,6 @@ public:
 private:
     QHelpEngine *m_engine = nullptr;
 };
-
-QWidget *column(QWidget *top, QWidget *rest)
-{
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(top);
-    layout->addWidget(rest, 1);
-    return box;
-}
-
-} // namespace
 
 HelpWindow::HelpWindow(const QString &collection, UserPrompts *prompts, const QString &cacheFolder,
                        QWidget *parent)
@@ -104,6 +105,11 @@ HelpWindow::HelpWindow(const QString &collection, UserPrompts *prompts, const QS
 }
 
 HelpWindow::~HelpWindow() = default;
+
+QTextBrowser *HelpWindow::pageView() const
+{
+    return m_page;
+}
 
 void HelpWindow::showContents()
 {
@@ -182,7 +188,7 @@ bool HelpWindow::openCollection()
     }
     m_engine = engine;
     m_base = base;
-    static_cast<HelpBrowser *>(m_page)->setEngine(m_engine);
+    m_page->setEngine(m_engine);
     buildSidePanel();
     // The index for the search is built in the background, once per collection.
     m_engine->searchEngine()->reindexDocumentation();

@@ -2,15 +2,16 @@
 
 #include "platform/help_display.h"
 
-#include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
 
 class QHelpEngine;
 class QTabWidget;
+class QTextBrowser;
 
 namespace vantaloop {
 
+class HelpBrowser;
 class UserPrompts;
 
 // Shows the help pages of a Qt Help collection: the contents, the index and a search
@@ -30,7 +31,7 @@ public:
     void showPage(const QString &page) override;
     void closeHelp() override;
 
-    QTextBrowser *pageView() const { return m_page; }
+    QTextBrowser *pageView() const;
     QTabWidget *sideTabs() const { return m_tabs; }
     // The engine once the collection is open, otherwise null.
     QHelpEngine *engine() const { return m_engine; }
@@ -48,7 +49,7 @@ private:
     QHelpEngine *m_engine = nullptr;
     QUrl m_base;
     QTabWidget *m_tabs;
-    QTextBrowser *m_page;
+    HelpBrowser *m_page;
 };
 
 } // namespace vantaloop
