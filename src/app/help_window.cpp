@@ -81,6 +81,7 @@ HelpWindow::HelpWindow(const QString &collection, UserPrompts *prompts, const QS
     m_page->setOpenExternalLinks(true);
 
     auto *bar = new QToolBar;
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QAction *back = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"));
     QAction *forward =
         bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"));
