@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/help_display.h"
+
+#include <QUrl>
+#include <QWidget>
+
+class QHelpEngine;
+class QTabWidget;
+class QTextBrowser;
+
+namespace vantaloop {
+
+class HelpBrowser;
+class UserPrompts;
+
+// Shows the help pages of a Qt Help collection: the contents, the index and a search
+// beside the page. The collection is opened when help is first asked for; a missing or
+// broken one is reported through the prompts, and asking again tries again.
+class HelpWindow : public QWidget, public HelpDisplay {
+    Q_OBJECT
+
+public:
+    // collection: the Vantaloop.qhc to show. cacheFolder: where a copy of it is read
+    // from when its own folder cannot be written (empty: the user's cache folder).
+    HelpWindow(const QString &collection, UserPrompts *prompts,
+               const QString &cacheFolder = QString(), QWidget *parent = nullptr);
+    ~HelpWindow() override;
+
+    void showContents() override;
+    void showPage(const QString &page) override;
+    void closeHelp() override;
+
+    QTextBrowser *pageView() const;
+    QTabWidget *sideTabs() const { return m_tabs; }
+    // The engine once the collection is open, otherwise null.
+    QHelpEngine *engine() const { return m_engine; }
+
+private:
+    bool openCollection();
+    void buildSidePanel();
+    void showUrl(const QUrl &url);
+    QUrl pageUrl(const QString &page) const;
+    void reportFailure(const QString &reason);
+
+    QString m_collection;
+    QString m_cacheFolder;
+    UserPrompts *m_prompts;
+    QHelpEngine *m_engine = nullptr;
+    QUrl m_base;
+    QTabWidget *m_tabs;
+    HelpBrowser *m_page;
+};
+
+} // namespace vantaloop
