@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/help_window.h"
 #include "app/message_box_prompts.h"
 #include "app/startup.h"
 #include "app/version.h"
@@ -12,10 +13,12 @@
 #include "tools/attribute_window.h"
 #include "tools/extension_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -24,6 +27,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolBar>
 
 namespace vantaloop {
@@ -41,12 +45,24 @@ StartFolders enterStartFolder(const QString &appFolder)
     return folders;
 }
 
-// Items whose windows are not built yet: the demonstration, help.
+// Items whose windows are not built yet: the demonstration, the About box.
 void disableUnbuiltItems(const Menus &menus)
 {
     menuItem(menus.option, int(OptionItem::SlideDemo))->setEnabled(false);
-    for (QAction *action : menus.help->actions())
-        action->setEnabled(false);
+    menuItem(menus.help, int(HelpItem::About))->setEnabled(false);
+}
+
+// The help page of each window that has one, by the window's name.
+QString helpPageOf(const QString &window)
+{
+    static const QHash<QString, QString> pages{
+        {QStringLiteral("frmPrepare"), QStringLiteral("setup-window.html")},
+        {QStringLiteral("frmExtension"), QStringLiteral("file-tools.html")},
+        {QStringLiteral("frmAttribute"), QStringLiteral("file-tools.html")},
+        {QStringLiteral("frmOp"), QStringLiteral("toolbars.html")},
+        {QStringLiteral("frmImage"), QStringLiteral("playing.html")},
+    };
+    return pages.value(window);
 }
 
 } // namespace
@@ -56,6 +72,11 @@ MainWindow::MainWindow(const MainWindowServices &services)
     , m_folders(enterStartFolder(m_appFolder))
     , m_ownPrompts(services.prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this))
     , m_prompts(services.prompts ? services.prompts : m_ownPrompts.get())
+    , m_ownHelp(services.help
+                    ? nullptr
+                    : std::make_unique<HelpWindow>(
+                          QDir(dataFolderFor(m_appFolder)).filePath("Vantaloop.qhc"), m_prompts))
+    , m_help(services.help ? services.help : m_ownHelp.get())
     , m_selection(&m_list)
     , m_playback(&m_list, &m_selection)
     , m_document(&m_list, &m_playback, m_prompts, m_folders.work)
@@ -71,6 +92,10 @@ MainWindow::MainWindow(const MainWindowServices &services)
     setCentralWidget(m_mdi);
     m_mainMenus = createMainWindowMenus(this);
     wireMenus(m_mainMenus);
+    // F1 in every window of the program opens the help.
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    f1->setContext(Qt::ApplicationShortcut);
+    connect(f1, &QShortcut::activated, this, &MainWindow::showHelpForActiveWindow);
     updateMenuBar();
     createToolbar();
 
@@ -117,6 +142,8 @@ void MainWindow::wireMenus(const Menus &menus)
     });
     connect(menus.option, &QMenu::triggered, this,
             [this](QAction *action) { optionMenuCommand(action->data().toInt()); });
+    connect(menus.help, &QMenu::triggered, this,
+            [this](QAction *action) { helpMenuCommand(action->data().toInt()); });
     if (menus.view) {
         connect(menus.view, &QMenu::triggered, this,
                 [this](QAction *action) { setViewSize(action->data().toInt()); });
@@ -306,6 +333,30 @@ void MainWindow::optionMenuCommand(int index)
     }
 }
 
+void MainWindow::helpMenuCommand(int index)
+{
+    switch (HelpItem(index)) {
+    case HelpItem::HelpOn:
+        m_help->showContents();
+        break;
+    case HelpItem::About: // the About box comes later
+        break;
+    }
+}
+
+void MainWindow::showHelpForActiveWindow()
+{
+    QWidget *active = QApplication::activeWindow();
+    QString window = active ? active->objectName() : QString();
+    if (active == this && m_mdi->activeSubWindow() && m_mdi->activeSubWindow()->widget())
+        window = m_mdi->activeSubWindow()->widget()->objectName();
+    const QString page = helpPageOf(window);
+    if (page.isEmpty())
+        m_help->showContents();
+    else
+        m_help->showPage(page);
+}
+
 void MainWindow::openTool(OptionItem tool)
 {
     QPointer<QMdiSubWindow> &sub =
@@ -416,6 +467,7 @@ void MainWindow::exitProgram()
         return;
     // From here on nothing asks again: the windows close without a question.
     m_ending = true;
+    m_help->closeHelp();
     m_recorder.stopRecording();
     emit programEnding();
     for (QWidget *window :

@@ -24,6 +24,7 @@ class QToolBar;
 namespace vantaloop {
 
 class FloatingToolbar;
+class HelpDisplay;
 class ImageWindow;
 class SetupWindow;
 class ToolWindow;
@@ -34,6 +35,7 @@ class UserPrompts;
 struct MainWindowServices {
     UserPrompts *prompts = nullptr;
     const platform::VolumeSource *volumes = nullptr;
+    HelpDisplay *help = nullptr;
 };
 
 // "Play Image Files": the frame the setup window opens in, with the menus and the
@@ -80,6 +82,9 @@ private:
     void showFloatingToolbar();
     void runCommand(toolbar::Command command);
     void fileMenuCommand(int index);
+    void helpMenuCommand(int index);
+    // F1: the help page of the window the user is in, or the contents.
+    void showHelpForActiveWindow();
     void optionMenuCommand(int index);
     void controlMenuCommand(int index);
     void setViewSize(int index);
@@ -94,6 +99,8 @@ private:
     StartFolders m_folders;
     std::unique_ptr<UserPrompts> m_ownPrompts;
     UserPrompts *m_prompts;
+    std::unique_ptr<HelpDisplay> m_ownHelp;
+    HelpDisplay *m_help;
     SlideListModel m_list;
     QItemSelectionModel m_selection;
     PlaybackController m_playback;

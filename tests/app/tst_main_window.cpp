@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "document/list_file.h"
+#include "platform/help_display.h"
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
@@ -55,9 +56,18 @@ QAction *menuItem(const QMenu *menu, const QString &caption)
     return nullptr;
 }
 
+// Records what the program asks of its help.
+struct FakeHelp : HelpDisplay {
+    QStringList calls;
+    void showContents() override { calls.append(QStringLiteral("contents")); }
+    void showPage(const QString &page) override { calls.append(page); }
+    void closeHelp() override { calls.append(QStringLiteral("close")); }
+};
+
 struct Program {
     testing::ScriptedPrompts prompts;
-    MainWindow window{{&prompts, nullptr}};
+    FakeHelp help;
+    MainWindow window{{&prompts, nullptr, &help}};
     QTemporaryDir dir;
 
     Program() { window.show(); }
@@ -161,6 +171,7 @@ private slots:
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(p.prompts.questions, questions);
+        QCOMPARE(p.help.calls, QStringList{"close"}); // also when help was never opened
         QVERIFY(!p.window.floatingToolbar()->isVisible());
         QVERIFY(!p.window.imageWindow()->isVisible());
     }
@@ -189,6 +200,23 @@ private slots:
         QCOMPARE(bar(), frame);
         menuItem(p.window.mainMenus().option, "&Vanta Loop")->trigger();
         QCOMPARE(bar(), setup);
+    }
+
+    // Help On in either window opens the contents; F1 the page of the window in use.
+    void helpFromMenusAndF1()
+    {
+        Program p;
+        menuItem(p.window.mainMenus().help, "&Help On")->trigger();
+        menuItem(p.window.setupMenus().help, "&Help On")->trigger();
+        QCOMPARE(p.help.calls, (QStringList{"contents", "contents"}));
+        p.help.calls.clear();
+
+        QApplication::setActiveWindow(&p.window);
+        QVERIFY(QTest::qWaitForWindowActive(&p.window));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        menuItem(p.window.mainMenus().option, "Change &Extension")->trigger();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(p.help.calls, (QStringList{"setup-window.html", "file-tools.html"}));
     }
 
     // A recent list whose path holds "&" shows it, not an access key.

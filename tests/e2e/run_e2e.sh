@@ -71,6 +71,11 @@ cp "$binary" "$work/vantaloop"
 mkdir -p "$work/pics/sub"
 "$make_picture" "$work/pics/a.jpg" 200x150
 "$make_picture" "$work/pics/sub/b.jpg" 160x120
+# A tree for the change-extension tool, beside the pictures.
+mkdir -p "$work/tree/deep"
+echo one >"$work/tree/x.jpeg"
+echo two >"$work/tree/deep/y.JPEG"
+echo kept >"$work/tree/notes.txt"
 QT_QPA_PLATFORM=xcb "$work/vantaloop" >"$log" 2>&1 &
 pid=$!
 
@@ -121,6 +126,29 @@ fi
 xdotool mousemove 987 755 click 1
 sleep 0.5
 check "Stop unmaps the image window" "" "$(image_window)"
+
+# Option > Change Extension, by keyboard: open the folder "tree", tick Recursive, say
+# Yes, Apply. Every .jpeg below becomes .jpg; nothing else changes.
+xdotool mousemove 640 300 click 1 # the keyboard back to the main window
+sleep 0.3
+xdotool key alt+o e
+sleep 1
+xdotool key Tab Tab Tab Tab Tab Tab Tab # to the folder list
+xdotool type tree
+xdotool key Return
+sleep 0.5
+xdotool key Tab space # Recursive, then its question
+sleep 0.5
+xdotool key y
+sleep 0.3
+xdotool key shift+Tab shift+Tab shift+Tab space # Apply
+sleep 1
+check "the tool renamed the tree" "./deep/y.jpg ./notes.txt ./x.jpg" \
+    "$(cd "$work/tree" && find . -type f | sort | tr '\n' ' ' | sed 's/ $//')"
+check "renamed files keep their content" "one two" \
+    "$(cat "$work/tree/x.jpg" "$work/tree/deep/y.jpg" 2>/dev/null | tr '\n' ' ' | sed 's/ $//')"
+xdotool key shift+Tab space # Close
+sleep 0.5
 
 # File > Exit: No to saving the changed list, Yes to leaving. The program ends at once.
 xdotool mousemove 130 95 click 1
