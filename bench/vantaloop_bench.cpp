@@ -6,6 +6,7 @@
 //   walk DIR                   recursive Add against a plain listing of the tree
 //   make-tree DIR FOLDERS FILES  empty .jpg files spread over folders, for walk
 //   listfile N                 saving and loading a list of N paths against a sort
+//   tools DIR                  the file tools over a tree against plain system calls
 #include "document/document_controller.h"
 #include "document/list_file.h"
 #include "platform/user_prompts.h"
@@ -17,6 +18,8 @@
 #include "setup/file_source.h"
 #include "setup/setup_controller.h"
 #include "setup/slide_list_model.h"
+#include "tools/attribute_tool.h"
+#include "tools/extension_tool.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +32,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 using namespace vantaloop;
 
@@ -230,6 +235,67 @@ qint64 listTree(const QByteArray &path)
     return files;
 }
 
+// Every file of a tree, by full path (not timed).
+void collectTree(const QByteArray &path, QList<QByteArray> &files)
+{
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        if (entry->d_type == DT_DIR)
+            collectTree(path + '/' + entry->d_name, files);
+        else
+            files.append(path + '/' + entry->d_name);
+    }
+    ::closedir(dir);
+}
+
+// The file tools over a tree of .jpg files (make-tree), each beside a plain loop of the
+// same system calls over the same files: rename, and chmod with setxattr.
+int fileTools(const QString &relative)
+{
+    const QString dir = QDir(relative).absolutePath();
+    QList<QByteArray> files;
+    collectTree(QFile::encodeName(dir), files);
+    SilentPrompts prompts;
+    QElapsedTimer timer;
+
+    timer.start();
+    for (const QByteArray &file : std::as_const(files))
+        ::rename(file.constData(), (file.chopped(3) + "jpeg").constData());
+    const double plainRename = ms(timer.nsecsElapsed());
+    timer.restart();
+    const QStringList renameFailures = tools::applyExtension(
+        dir, {QStringLiteral("jpeg"), QStringLiteral("jpg")}, true, {}, &prompts);
+    const double toolRename = ms(timer.nsecsElapsed());
+    std::printf("plain rename loop: %lld files in %.1f ms\n", qlonglong(files.size()), plainRename);
+    std::printf("change extension, recursive: %.1f ms (%lld failures)\n", toolRename,
+                qlonglong(renameFailures.size()));
+
+    const QByteArray value = "0x20";
+    timer.restart();
+    for (const QByteArray &file : std::as_const(files)) {
+        ::chmod(file.constData(), 0644);
+        ::setxattr(file.constData(), "user.DOSATTRIB", value.constData(), size_t(value.size()), 0);
+    }
+    const double plainAttributes = ms(timer.nsecsElapsed());
+    tools::AttributeInputs archive;
+    archive.clickBox(3, true);
+    archive.editExtension(QStringLiteral("jpg"));
+    archive.clickRecursive(true);
+    timer.restart();
+    const QStringList attributeFailures = tools::applyAttributes(dir, archive, {});
+    const double toolAttributes = ms(timer.nsecsElapsed());
+    std::printf("plain chmod and setxattr loop: %.1f ms\n", plainAttributes);
+    std::printf("change attributes, recursive: %.1f ms (%lld failures)\n", toolAttributes,
+                qlonglong(attributeFailures.size()));
+    std::printf("change extension / plain loop: %.2f; change attributes / plain loop: %.2f\n",
+                toolRename / plainRename, toolAttributes / plainAttributes);
+    return 0;
+}
+
 int walk(const QString &dir)
 {
     QElapsedTimer timer;
@@ -309,7 +375,8 @@ int usage()
                          "       vantaloop-bench step DIR [--view WxH|auto]\n"
                          "       vantaloop-bench walk DIR\n"
                          "       vantaloop-bench make-tree DIR FOLDERS FILES\n"
-                         "       vantaloop-bench listfile N\n");
+                         "       vantaloop-bench listfile N\n"
+                         "       vantaloop-bench tools DIR\n");
     return 2;
 }
 
@@ -344,5 +411,7 @@ int main(int argc, char *argv[])
         return makeTree(args[1], args[2].toInt(), args[3].toInt());
     if (command == QLatin1String("listfile") && args.size() == 2)
         return listFile(args[1].toInt());
+    if (command == QLatin1String("tools") && args.size() == 2)
+        return fileTools(args[1]);
     return usage();
 }

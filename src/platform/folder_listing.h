@@ -23,4 +23,9 @@ struct FolderListing {
 
 FolderListing listFolder(const QString &path);
 
+// The same, where only names matter: where the attributes cost a read of their own
+// (Linux), a file counts as hidden by its name alone. For walks that take hidden
+// and system files too.
+FolderListing listFolderNames(const QString &path);
+
 } // namespace vantaloop::platform

@@ -20,9 +20,7 @@ bool lessByName(const FolderEntry &a, const FolderEntry &b)
     return order != 0 ? order < 0 : a.name < b.name;
 }
 
-} // namespace
-
-FolderListing listFolder(const QString &path)
+FolderListing list(const QString &path, bool readAttributes)
 {
     FolderListing listing;
     DIR *dir = ::opendir(QFile::encodeName(path).constData());
@@ -57,7 +55,7 @@ FolderListing listFolder(const QString &path)
         if (!isFolder && !isFile)
             continue;
         FolderEntry item{QFile::decodeName(name), name[0] == '.'};
-        if (!item.hidden && isFile) {
+        if (readAttributes && !item.hidden && isFile) {
             full.truncate(base);
             full += name;
             item.hidden = storedDosAttributesAt(folder, name, full.constData()) &
@@ -76,6 +74,18 @@ FolderListing listFolder(const QString &path)
     std::sort(listing.files.begin(), listing.files.end(), lessByName);
     listing.ok = true;
     return listing;
+}
+
+} // namespace
+
+FolderListing listFolder(const QString &path)
+{
+    return list(path, true);
+}
+
+FolderListing listFolderNames(const QString &path)
+{
+    return list(path, false);
 }
 
 } // namespace vantaloop::platform

@@ -43,4 +43,10 @@ FolderListing listFolder(const QString &path)
     return listing;
 }
 
+FolderListing listFolderNames(const QString &path)
+{
+    // The attributes come with each name here at no cost.
+    return listFolder(path);
+}
+
 } // namespace vantaloop::platform

@@ -86,7 +86,7 @@ QStringList applyAttributes(const QString &start, const AttributeInputs &inputs,
     if (extension.isEmpty())
         return walkForTool(start, false, selected, pattern, step);
     QStringList files;
-    const platform::FolderListing listing = platform::listFolder(start);
+    const platform::FolderListing listing = platform::listFolderNames(start);
     for (const platform::FolderEntry &file : listing.files) {
         if (pattern.matches(file.name))
             files.append(file.name);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace vantaloop::tools {
 
@@ -60,9 +61,10 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
         // The question sees ordinary files only, and never the file being renamed: a
         // new name that finds the file itself (letter case alone differs, on a file
         // system that ignores it) renames it without a question and loses nothing.
-        const bool itself = platform::isSameFile(from, to);
+        const bool taken = QFileInfo::exists(to);
+        const bool itself = taken && platform::isSameFile(from, to);
         bool replace = itself;
-        if (!itself && platform::isOrdinaryFile(to)) {
+        if (taken && !itself && platform::isOrdinaryFile(to)) {
             if (!prompts->askYesNo(
                     tr("Do you really want to override the existing file \n%1").arg(*newName),
                     tr("File Extension"),

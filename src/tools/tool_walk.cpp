@@ -4,10 +4,12 @@
 
 namespace vantaloop::tools {
 
-QStringList walkForTool(const QString &start, bool recursive, const QStringList &selected,
+QStringList walkForTool(const QString &startFolder, bool recursive, const QStringList &selected,
                         const platform::NamePattern &pattern, const FolderStep &step,
                         const FolderLister &list)
 {
+    // The walk moves the current folder, so a relative start would lose its way.
+    const QString start = QDir::toNativeSeparators(QDir(startFolder).absolutePath());
     QStringList failures;
     if (!recursive) {
         QDir::setCurrent(start);

@@ -23,6 +23,6 @@ using FolderStep =
 // are passed over and named among the failures, which come back in the order met.
 QStringList walkForTool(const QString &start, bool recursive, const QStringList &selected,
                         const platform::NamePattern &pattern, const FolderStep &step,
-                        const FolderLister &list = platform::listFolder);
+                        const FolderLister &list = platform::listFolderNames);
 
 } // namespace vantaloop::tools

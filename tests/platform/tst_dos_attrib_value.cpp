@@ -3,6 +3,7 @@
 #include <QTest>
 
 using vantaloop::platform::parseDosAttribValue;
+using vantaloop::platform::updatedDosAttribValue;
 
 namespace {
 
@@ -32,17 +33,26 @@ QByteArray sambaValue(const QByteArray &text, quint16 version, const QList<quint
 
 // The fields of each version up to and including the attribute, then the rest of
 // the block as zeros (sizes, times).
+// The fields after the attribute (sizes, times) hold values of their own, so a test
+// can see that they are kept.
+QList<quint64> rest(int words)
+{
+    QList<quint64> fields;
+    for (int i = 0; i < words; ++i)
+        fields.append(0xA0A0A0A0u + quint64(i));
+    return fields;
+}
 QList<quint64> blockV1(quint32 attribute)
 {
-    return {attribute, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    return QList<quint64>{attribute} + rest(10);
 }
 QList<quint64> blockV3(quint32 flags, quint32 attribute)
 {
-    return {flags, attribute, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    return QList<quint64>{flags, attribute} + rest(11);
 }
 QList<quint64> blockV4(quint32 flags, quint32 attribute)
 {
-    return {flags, attribute, 0, 0, 0, 0};
+    return QList<quint64>{flags, attribute} + rest(4);
 }
 
 } // namespace
@@ -89,6 +99,38 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(unsigned, mask);
         QCOMPARE(parseDosAttribValue(value), mask);
+    }
+
+    // Writing a mask keeps what Samba stored beside it and reads back as the mask.
+    void updates_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<unsigned>("mask");
+        QTest::addColumn<int>("keptBytes"); // after the attribute; 0: the text form alone
+        QTest::newRow("nothing before") << QByteArray() << 0x22u << 0;
+        QTest::newRow("text before") << QByteArray("0x1") << 0x2u << 0;
+        QTest::newRow("version 1 block") << sambaValue("0x2", 1, blockV1(0x2)) << 0x21u << 40;
+        QTest::newRow("version 3 block")
+            << sambaValue("0x22", 3, blockV3(0x11, 0x22)) << 0x1u << 44;
+        QTest::newRow("version 4, attribute not marked")
+            << sambaValue("", 4, blockV4(0x10, 0)) << 0x4u << 16;
+        QTest::newRow("shorter text") << sambaValue("0x123", 4, blockV4(0x11, 0x123)) << 0x2u << 16;
+        QTest::newRow("unknown version") << sambaValue("0x22", 9, blockV4(0x1, 0x22)) << 0x2u << 0;
+    }
+    void updates()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(unsigned, mask);
+        QFETCH(int, keptBytes);
+        const QByteArray updated = updatedDosAttribValue(old, mask);
+        QCOMPARE(parseDosAttribValue(updated), mask);
+        const QByteArray text = "0x" + QByteArray::number(mask, 16);
+        if (keptBytes == 0) {
+            QCOMPARE(updated, text);
+        } else {
+            QVERIFY(updated.startsWith(text + '\0'));
+            QCOMPARE(updated.right(keptBytes), old.right(keptBytes));
+        }
     }
 };
 

@@ -1,0 +1,19 @@
+// libFuzzer target: the reader and the updater of user.DOSATTRIB values, whose bytes
+// come from the file system and so from anyone who can write a file's attributes.
+#include "platform/dos_attrib_value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView value(reinterpret_cast<const char *>(data), qsizetype(size));
+    const unsigned mask = vantaloop::platform::parseDosAttribValue(value);
+    // Whatever was stored, the value written back reads as the mask written.
+    const unsigned written = (mask ^ 0x27u) & 0x27u;
+    if (vantaloop::platform::parseDosAttribValue(
+            vantaloop::platform::updatedDosAttribValue(value, written)) != written)
+        std::abort();
+    return 0;
+}
