@@ -125,7 +125,7 @@ unsigned parseDosAttribValue(QByteArrayView value)
 
 QByteArray updatedDosAttribValue(QByteArrayView old, unsigned mask)
 {
-    const QByteArray text = "0x" + QByteArray::number(mask, 16);
+    QByteArray text = "0x" + QByteArray::number(mask, 16);
     const qsizetype nul = old.indexOf('\0');
     const std::optional<Block> block =
         nul >= 0 && nul + 1 < old.size() ? parseBlock(old, nul + 1) : std::nullopt;
