@@ -28,7 +28,9 @@ quint32 read32(const uchar *p, bool little)
                   : read16(p, false) << 16 | read16(p + 2, false);
 }
 
-// The orientation tag in a TIFF block (the body of an EXIF segment).
+// The orientation tag in a TIFF block (the body of an EXIF segment). Offsets come
+// from the file and may be anything up to 2^32 - 1: every bound is checked in 64
+// bits, so no sum can wrap past the end of the block.
 int orientationInTiff(const uchar *tiff, qsizetype size)
 {
     if (size < 8)
@@ -36,13 +38,14 @@ int orientationInTiff(const uchar *tiff, qsizetype size)
     const bool little = tiff[0] == 'I' && tiff[1] == 'I';
     if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
         return 1;
-    const quint32 ifd = read32(tiff + 4, little);
-    if (ifd + 2 > quint64(size))
+    const auto end = quint64(size);
+    const quint64 ifd = read32(tiff + 4, little);
+    if (ifd > end || end - ifd < 2)
         return 1;
-    const quint32 count = read16(tiff + ifd, little);
-    for (quint32 i = 0; i < count; ++i) {
-        const quint64 entry = quint64(ifd) + 2 + 12 * quint64(i);
-        if (entry + 12 > quint64(size))
+    const quint64 count = read16(tiff + ifd, little);
+    for (quint64 i = 0; i < count; ++i) {
+        const quint64 entry = ifd + 2 + 12 * i;
+        if (entry > end || end - entry < 12)
             break;
         if (read16(tiff + entry, little) == 0x0112) {
             const quint32 value = read16(tiff + entry + 8, little);
@@ -80,7 +83,7 @@ int exifOrientation(QByteArrayView data)
         if (marker == 0xDA || marker == 0xD9)
             break;
         const qsizetype length = read16(p + at + 2, false);
-        if (length < 2 || at + 2 + length > data.size())
+        if (length < 2 || length > data.size() - at - 2)
             break;
         if (marker == 0xE1 && length >= 8 && std::memcmp(p + at + 4, "Exif\0\0", 6) == 0)
             return orientationInTiff(p + at + 10, length - 8);

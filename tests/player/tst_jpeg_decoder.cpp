@@ -27,6 +27,16 @@ QByteArray halves()
     return bytes;
 }
 
+// The JPEG with an EXIF segment holding the given TIFF block put in after its start.
+QByteArray withExif(const QByteArray &jpeg, const QByteArray &tiff)
+{
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(body.size()) + 2;
+    const QByteArray segment =
+        QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + body;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 // The same JPEG with an EXIF segment that carries the orientation.
 QByteArray withOrientation(const QByteArray &jpeg, int orientation, bool bigEndian)
 {
@@ -35,11 +45,7 @@ QByteArray withOrientation(const QByteArray &jpeg, int orientation, bool bigEndi
     tiff += bigEndian ? QByteArray("\0", 1) + char(orientation) + QByteArray(2, '\0')
                       : char(orientation) + QByteArray(3, '\0');
     tiff += QByteArray(4, '\0'); // no further directory
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(body.size()) + 2;
-    const QByteArray segment =
-        QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + body;
-    return jpeg.left(2) + segment + jpeg.mid(2);
+    return withExif(jpeg, tiff);
 }
 
 bool reddish(QRgb c)
@@ -92,6 +98,32 @@ private slots:
         for (const QPoint at :
              {QPoint(2, 2), QPoint(reference.width() - 3, reference.height() - 3)})
             QCOMPARE(reddish(ours.image.pixel(at)), reddish(reference.pixel(at)));
+    }
+
+    // Offsets and counts from the file are anything up to 2^32 - 1; none may lead a
+    // read outside the EXIF block (each once wrapped past a 32-bit bounds check).
+    void hostileExifBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("tiff");
+        const QByteArray tag("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 12);
+        QTest::newRow("directory offset 2^32 - 2") << QByteArray("II*\0\xfe\xff\xff\xff", 8) + tag;
+        QTest::newRow("directory offset 2^32 - 1") << QByteArray("II*\0\xff\xff\xff\xff", 8) + tag;
+        QTest::newRow("directory offset 2^32 - 8, big-endian")
+            << QByteArray("MM\0*\xff\xff\xff\xf8", 8) + tag;
+        QTest::newRow("directory offset just past the end")
+            << QByteArray("II*\0\x15\0\0\0", 8) + tag;
+        QTest::newRow("directory of 65535 entries in a short block")
+            << QByteArray("II*\0\x08\0\0\0\xff\xff", 10) + tag.first(11);
+        QTest::newRow("block shorter than its header") << QByteArray("II*\0\x08", 5);
+    }
+    void hostileExifBlocks()
+    {
+        QFETCH(QByteArray, tiff);
+        const QByteArray jpeg = withExif(halves(), tiff);
+        QCOMPARE(jpeg::exifOrientation(jpeg), 1);
+        const auto decoded = jpeg::decode(jpeg, {}, 1 << 30);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->image.size(), QSize(40, 20));
     }
 
     void noExifMeansUpright()
