@@ -182,11 +182,114 @@ private slots:
         QVERIFY(qAbs(qGray(decoded->image.pixel(3, 3)) - 128) < 4);
     }
 
+    // Files written by exiftool in both byte orders: turned as Qt's reader turns them.
+    void exifFromExiftool_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *order : {"II", "MM"}) {
+            for (int o = 1; o <= 8; ++o) {
+                const QString name = QStringLiteral("exif-%1-orientation-%2.jpg").arg(order).arg(o);
+                QTest::newRow(qPrintable(name))
+                    << QStringLiteral(VANTALOOP_FIXTURES "/jpeg/") + name;
+            }
+        }
+    }
+    void exifFromExiftool()
+    {
+        QFETCH(QString, path);
+        const DecodedPicture ours = decodePicture(path);
+        QVERIFY2(ours.ok(), qPrintable(ours.error));
+        QImageReader qt(path);
+        qt.setAutoTransform(true);
+        const QImage reference = qt.read();
+        QCOMPARE(ours.image.size(), reference.size());
+        for (const QPoint at : {QPoint(1, 1), QPoint(reference.width() - 2, reference.height() - 2),
+                                QPoint(reference.width() - 2, 1)})
+            QCOMPARE(reddish(ours.image.pixel(at)), reddish(reference.pixel(at)));
+    }
+
+    // What libjpeg-turbo can decode is shown: warnings are no failure, and layouts
+    // TurboJPEG's fast path refuses go to the full decompressor.
+    void validJpegsAreShown_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        for (const char *s : {"1x3", "1x4", "2x4", "3x1", "3x2", "4x2", "mixed"}) {
+            QFile file(QStringLiteral(VANTALOOP_FIXTURES "/jpeg/subsampling-%1.jpg").arg(s));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable(QStringLiteral("subsampling %1").arg(s))) << file.readAll();
+        }
+        QByteArray jfif = halves();
+        const qsizetype version = jfif.indexOf("JFIF") + 5;
+        jfif[version] = 3; // a JFIF major version libjpeg warns about
+        QTest::newRow("unknown JFIF version") << jfif;
+        QByteArray stray = halves();
+        stray.insert(stray.indexOf("\xff\xdb"), QByteArray("\x00\x01\x02", 3));
+        QTest::newRow("stray bytes between markers") << stray;
+    }
+    void validJpegsAreShown()
+    {
+        QFETCH(QByteArray, bytes);
+        const DecodedPicture decoded = decodePictureData(bytes);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        QVERIFY(
+            reddish(decoded.image.pixel(decoded.image.width() / 4, decoded.image.height() / 2)));
+        QVERIFY(
+            !reddish(decoded.image.pixel(decoded.image.width() - 2, decoded.image.height() / 2)));
+    }
+
+    void brokenJpegsAreDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray jpeg = halves();
+        QTest::newRow("no image data") << jpeg.first(jpeg.indexOf("\xff\xda")) + "\xff\xd9";
+        QByteArray noWidth = jpeg;
+        noWidth.replace(noWidth.indexOf("\xff\xc0") + 7, 2, QByteArray(2, '\0'));
+        QTest::newRow("zero width") << noWidth;
+        QTest::newRow("nothing after the start") << QByteArray("\xff\xd8\xff", 3);
+    }
+    void brokenJpegsAreDamaged()
+    {
+        QFETCH(QByteArray, bytes);
+        const DecodedPicture decoded = decodePictureData(bytes);
+        QVERIFY(!decoded.ok());
+        QCOMPARE(decoded.failure, DecodeFailure::Damaged);
+        QCOMPARE(decoded.error, decodeFailed(DecodeFailure::Damaged).error);
+    }
+
+    // The limit counts what the decode holds at its peak: the file, the picture at
+    // its real depth and, for a turned picture, the turned copy.
+    void memoryLimitCountsThePeak_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("pictureBytes");
+        const QByteArray upright = halves();
+        QTest::newRow("upright colour") << upright << qint64(40 * 20 * 4);
+        QTest::newRow("turned colour: the turned copy counts")
+            << withOrientation(upright, 6, false) << qint64(2 * 40 * 20 * 4);
+        QImage grey(40, 20, QImage::Format_Grayscale8);
+        grey.fill(100);
+        QByteArray greyJpeg;
+        QBuffer buffer(&greyJpeg);
+        buffer.open(QIODevice::WriteOnly);
+        grey.save(&buffer, "JPEG");
+        QTest::newRow("grey: one byte a pixel") << greyJpeg << qint64(40 * 20);
+    }
+    void memoryLimitCountsThePeak()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, pictureBytes);
+        const qint64 peak = bytes.size() + pictureBytes;
+        QVERIFY(decodePictureData(bytes, {}, peak).ok());
+        const DecodedPicture refused = decodePictureData(bytes, {}, peak - 1);
+        QCOMPARE(refused.failure, DecodeFailure::TooLarge);
+    }
+
     void tooLargeIsRefused()
     {
         const auto decoded = jpeg::decode(halves(), {}, 100);
         QVERIFY(decoded);
         QVERIFY(decoded->image.isNull());
+        QCOMPARE(decoded->failure, DecodeFailure::TooLarge);
         QVERIFY(decoded->error.contains(QStringLiteral("40 × 20")));
     }
 };
