@@ -71,15 +71,16 @@ DecodedPicture decodeWithQt(const QByteArray &data, const QByteArray &format, qi
     if (!reader.canRead())
         return decodeFailed(format.isEmpty() ? DecodeFailure::NotAPicture : DecodeFailure::Damaged);
 
-    // What the decode will hold: the file, the picture and, for a turned JPEG, its
-    // turned copy. Formats that do not tell their size first are counted after.
+    // What the decode will hold: the file and the copy a reader may make of it, the
+    // picture and, for a turned JPEG, its turned copy. Formats that do not tell their
+    // size first are counted after.
     const QSize size = reader.size();
     const QImage::Format imageFormat = reader.imageFormat() != QImage::Format_Invalid
                                            ? reader.imageFormat()
                                            : QImage::Format_ARGB32;
     const int copies = jpeg::looksLikeJpeg(data) && jpeg::exifOrientation(data) != 1 ? 2 : 1;
     const auto peak = [&](QSize s, QImage::Format f) {
-        return data.size() + copies * imageBytes(s, f);
+        return 2 * data.size() + copies * imageBytes(s, f);
     };
     if (size.isValid() && peak(size, imageFormat) > limit)
         return decodeFailed(DecodeFailure::TooLarge, size);

@@ -166,6 +166,37 @@ private slots:
             QVERIFY2(decoded.error.contains(size), qPrintable(decoded.error));
     }
 
+    // One memory rule in every format, on the bytes really held: an 8-bit PCX is
+    // counted at one byte a pixel like a grey JPEG, not refused where the JPEG is
+    // taken. Qt's readers may copy the file they read, so it counts twice there.
+    void memoryRuleCountsRealDepth_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("peak");
+        QImage grey(400, 200, QImage::Format_Grayscale8);
+        grey.fill(90);
+        const QByteArray jpeg = encoded(grey, "JPEG");
+        QTest::newRow("grey jpeg") << jpeg << qint64(jpeg.size() + 400 * 200);
+        QByteArray pcx(128, '\0');
+        pcx[0] = 0x0a;
+        pcx[1] = 5;
+        pcx[3] = 8;
+        pcx.replace(8, 4, QByteArray("\x8f\x01\xc7\x00", 4)); // 400 × 200
+        pcx[65] = 1;
+        pcx.replace(66, 2, QByteArray("\x90\x01", 2));
+        pcx += QByteArray(400 * 200, char(90));
+        QTest::newRow("8-bit pcx") << pcx << qint64(2 * pcx.size() + 400 * 200);
+    }
+    void memoryRuleCountsRealDepth()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, peak);
+        const DecodedPicture taken = decodePictureData(bytes, {}, peak);
+        QVERIFY2(taken.ok(), qPrintable(taken.error));
+        QCOMPARE(taken.image.size(), QSize(400, 200));
+        QCOMPARE(decodePictureData(bytes, {}, peak - 1).failure, DecodeFailure::TooLarge);
+    }
+
     // In a show, what cannot be decoded is passed over and the show goes on.
     void theShowPassesOverThem()
     {
