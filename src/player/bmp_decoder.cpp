@@ -113,12 +113,12 @@ std::optional<Header> readHeader(const Bytes &b, DecodeFailure *failure)
     // Masks: inside a header of version 2 and later, after a 40-byte one.
     const bool fields = !h.os2v2 && (h.compression == BitFields || h.compression == AlphaBitFields);
     if (!h.core && !h.os2v2 && infoSize >= 52) {
-        const int count = infoSize >= 56 ? 4 : 3;
-        for (int i = 0; i < count; ++i)
+        const qint64 count = infoSize >= 56 ? 4 : 3;
+        for (qint64 i = 0; i < count; ++i)
             h.masks[size_t(i)] = b.u32(info + 40 + 4 * i);
     } else if (fields) {
-        const int count = h.compression == AlphaBitFields ? 4 : 3;
-        for (int i = 0; i < count; ++i)
+        const qint64 count = h.compression == AlphaBitFields ? 4 : 3;
+        for (qint64 i = 0; i < count; ++i)
             h.masks[size_t(i)] = b.u32(h.paletteAt + 4 * i);
         h.paletteAt += 4 * count;
     }

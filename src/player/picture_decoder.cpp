@@ -29,7 +29,7 @@ QString tr(const char *text)
 void setQtAllocationLimitOnce()
 {
     static const bool set = [] {
-        QImageReader::setAllocationLimit(int(4 * DecodeLimitBytes / (1024 * 1024)));
+        QImageReader::setAllocationLimit(int(4 * DecodeLimitBytes / (qint64(1024) * 1024)));
         return true;
     }();
     Q_UNUSED(set);
