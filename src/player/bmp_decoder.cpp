@@ -56,6 +56,8 @@ struct Channel {
     int operator()(quint32 pixel) const
     {
         const quint32 v = (pixel & mask) >> shift;
+        if (bits == 0) // a channel the masks leave out
+            return 0;
         if (bits >= 8)
             return int(v >> (bits - 8));
         // Repeat the bits down to the last one: all ones is 255, all zeros is 0.

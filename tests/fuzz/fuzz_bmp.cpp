@@ -8,6 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    (void)vantaloop::bmp::decode(bytes, 64 * 1024 * 1024);
+    // A small limit keeps every run fast: a declared size is allocated and painted black.
+    (void)vantaloop::bmp::decode(bytes, 4 * 1024 * 1024);
     return 0;
 }

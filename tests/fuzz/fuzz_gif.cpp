@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    vantaloop::gif::Decoder decoder(bytes, 64 * 1024 * 1024);
+    // A small limit keeps every run fast: a declared canvas is allocated and filled.
+    vantaloop::gif::Decoder decoder(bytes, 4 * 1024 * 1024);
     for (int frame = 0; frame < 64 && decoder.nextFrame(); ++frame) {
     }
     return 0;

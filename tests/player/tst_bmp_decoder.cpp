@@ -65,6 +65,9 @@ private slots:
         const QByteArray masks111110 = le32(0xffe00000) + le32(0x001ffc00) + le32(0x000003ff);
         QTest::newRow("32-bit 11-11-10: red full, green half, blue none")
             << bitmap(1, 1, 32, 3, masks111110, le32(0xfff00000)) << qRgb(255, 128, 0);
+        QTest::newRow("bit fields leaving blue out (once a hang)")
+            << bitmap(1, 1, 16, 3, le32(0xf800) + le32(0x07e0) + le32(0), le16(0xffff) + le16(0))
+            << qRgb(255, 255, 0);
         QTest::newRow("32-bit 11-11-10 white")
             << bitmap(1, 1, 32, 3, masks111110, le32(0xffffffff)) << white;
     }
