@@ -13,10 +13,10 @@ namespace vantaloop::pcx {
 
 namespace {
 
-std::optional<Header> peekHeader(QIODevice *device, QString *problem)
+std::optional<Header> peekHeader(QIODevice *device, Problem *problem)
 {
     if (!device) {
-        *problem = QStringLiteral("No device to read from.");
+        *problem = Problem::NotPcx;
         return std::nullopt;
     }
     return parseHeader(device->peek(HeaderSize), problem);
@@ -166,13 +166,13 @@ void convertLine(const Header &h, const std::vector<uchar> &line, QImage &image,
 
 bool PcxHandler::canRead(QIODevice *device)
 {
-    QString problem;
+    Problem problem = Problem::None;
     return peekHeader(device, &problem).has_value();
 }
 
-QString PcxHandler::headerProblem(QIODevice *device)
+Problem PcxHandler::headerProblem(QIODevice *device)
 {
-    QString problem;
+    Problem problem = Problem::None;
     peekHeader(device, &problem);
     return problem;
 }
@@ -187,7 +187,7 @@ bool PcxHandler::canRead() const
 
 bool PcxHandler::read(QImage *image)
 {
-    QString problem;
+    Problem problem = Problem::None;
     const std::optional<Header> header = peekHeader(device(), &problem);
     if (!header)
         return false;
@@ -222,7 +222,7 @@ bool PcxHandler::read(QImage *image)
 
 QVariant PcxHandler::option(ImageOption option) const
 {
-    QString problem;
+    Problem problem = Problem::None;
     const std::optional<Header> header = peekHeader(device(), &problem);
     if (!header)
         return {};

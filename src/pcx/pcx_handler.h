@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pcx/pcx_header.h"
+
 #include <QImageIOHandler>
 
 namespace vantaloop::pcx {
@@ -16,8 +18,8 @@ public:
     // True when the device starts with a valid PCX header; the device is not moved.
     static bool canRead(QIODevice *device);
     // Why the device does not hold a PCX picture that can be read, as far as its
-    // header tells; empty when the header is sound. The device is not moved.
-    static QString headerProblem(QIODevice *device);
+    // header tells; Problem::None when the header is sound. The device is not moved.
+    static Problem headerProblem(QIODevice *device);
 };
 
 } // namespace vantaloop::pcx

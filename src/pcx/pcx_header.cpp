@@ -1,7 +1,5 @@
 #include "pcx/pcx_header.h"
 
-#include <QCoreApplication>
-
 namespace vantaloop::pcx {
 
 namespace {
@@ -26,11 +24,6 @@ bool knownLayout(int bitsPerPixel, int planes)
     }
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PcxReader", text);
-}
-
 } // namespace
 
 qint64 Header::minimumBytesPerLine() const
@@ -38,16 +31,25 @@ qint64 Header::minimumBytesPerLine() const
     return (qint64(size().width()) * bitsPerPixel + 7) / 8;
 }
 
-std::optional<Header> parseHeader(QByteArrayView bytes, QString *problem)
+bool hasSignature(QByteArrayView bytes)
 {
+    if (bytes.size() < 3 || quint8(bytes[0]) != 0x0A)
+        return false;
+    const int version = quint8(bytes[1]);
+    return (version == 0 || (version >= 2 && version <= 5)) && quint8(bytes[2]) <= 1;
+}
+
+std::optional<Header> parseHeader(QByteArrayView bytes, Problem *problem)
+{
+    if (!hasSignature(bytes)) {
+        *problem = Problem::NotPcx;
+        return std::nullopt;
+    }
     if (bytes.size() < HeaderSize) {
-        *problem = tr("The file is shorter than a PCX header.");
+        *problem = Problem::TooShort;
         return std::nullopt;
     }
-    if (quint8(bytes[0]) != 0x0A) {
-        *problem = tr("This is not a PCX file.");
-        return std::nullopt;
-    }
+    *problem = Problem::None;
     Header h;
     h.version = quint8(bytes[1]);
     const int encoding = quint8(bytes[2]);
@@ -58,25 +60,17 @@ std::optional<Header> parseHeader(QByteArrayView bytes, QString *problem)
     h.yMax = word(bytes, 10);
     h.planes = quint8(bytes[65]);
     h.bytesPerLine = word(bytes, 66);
-    if (h.version != 0 && (h.version < 2 || h.version > 5)) {
-        *problem = tr("The PCX version is not one that exists.");
-        return std::nullopt;
-    }
-    if (encoding > 1) {
-        *problem = tr("The PCX encoding is unknown.");
-        return std::nullopt;
-    }
     h.rle = encoding == 1;
     if (!knownLayout(h.bitsPerPixel, h.planes)) {
-        *problem = tr("The PCX colour layout (bits per pixel and planes) is unknown.");
+        *problem = Problem::UnknownLayout;
         return std::nullopt;
     }
     if (h.xMax < h.xMin || h.yMax < h.yMin) {
-        *problem = tr("The PCX picture has no size.");
+        *problem = Problem::NoSize;
         return std::nullopt;
     }
     if (h.bytesPerLine < h.minimumBytesPerLine()) {
-        *problem = tr("The PCX scan lines are too short for the picture's width.");
+        *problem = Problem::ShortScanLines;
         return std::nullopt;
     }
     for (int i = 0; i < 16; ++i) {

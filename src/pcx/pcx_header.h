@@ -4,7 +4,6 @@
 #include <QList>
 #include <QRgb>
 #include <QSize>
-#include <QString>
 #include <optional>
 
 namespace vantaloop::pcx {
@@ -27,8 +26,22 @@ struct Header {
     bool isTrueColour() const { return bitsPerPixel == 8 && planes >= 3; }
 };
 
+// What is wrong with a header.
+enum class Problem {
+    None,
+    TooShort,       // shorter than a header: cut off
+    NotPcx,         // no PCX signature, version or encoding
+    UnknownLayout,  // bits per pixel and planes no PCX writer uses
+    NoSize,         // the window's end lies before its start
+    ShortScanLines, // scan lines too short for the width
+};
+
+// True when the bytes start with the PCX manufacturer byte, a PCX version and a PCX
+// encoding: a file that does not is no PCX file, whatever else it is.
+bool hasSignature(QByteArrayView bytes);
+
 // Reads and checks a header; on failure says why in *problem.
-std::optional<Header> parseHeader(QByteArrayView bytes, QString *problem);
+std::optional<Header> parseHeader(QByteArrayView bytes, Problem *problem);
 
 // The 16 colours of the standard EGA palette, for files that store none.
 QList<QRgb> defaultEgaPalette();

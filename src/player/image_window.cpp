@@ -1,10 +1,10 @@
 #include "player/image_window.h"
 
 #include "player/image_viewer.h"
+#include "player/picture_decoder.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <cstdio>
 
 namespace vantaloop {
 
@@ -23,8 +23,7 @@ ImageWindow::ImageWindow(QWidget *parent)
     });
     connect(m_viewer, &ImageViewer::pictureFailed, this,
             [this](const QString &path, const QString &error) {
-                std::fprintf(stderr, "vantaloop: passed over %s: %s\n", qPrintable(path),
-                             qPrintable(error));
+                qCWarning(lcDecoding, "passed over %s: %s", qPrintable(path), qPrintable(error));
                 finishShowing(false);
             });
     connect(m_viewer, &ImageViewer::pictureClicked, this, &ImageWindow::bringToTop);

@@ -2,7 +2,6 @@
 
 #include "platform/image_memory.h"
 
-#include <QCoreApplication>
 #include <QTransform>
 #include <cstring>
 #include <memory>
@@ -28,7 +27,9 @@ quint32 read32(const uchar *p, bool little)
                   : read16(p, false) << 16 | read16(p + 2, false);
 }
 
-// The orientation tag in a TIFF block (the body of an EXIF segment).
+// The orientation tag in a TIFF block (the body of an EXIF segment). Offsets come
+// from the file and may be anything up to 2^32 - 1: every bound is checked in 64
+// bits, so no sum can wrap past the end of the block.
 int orientationInTiff(const uchar *tiff, qsizetype size)
 {
     if (size < 8)
@@ -36,13 +37,14 @@ int orientationInTiff(const uchar *tiff, qsizetype size)
     const bool little = tiff[0] == 'I' && tiff[1] == 'I';
     if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
         return 1;
-    const quint32 ifd = read32(tiff + 4, little);
-    if (ifd + 2 > quint64(size))
+    const auto end = quint64(size);
+    const quint64 ifd = read32(tiff + 4, little);
+    if (ifd > end || end - ifd < 2)
         return 1;
-    const quint32 count = read16(tiff + ifd, little);
-    for (quint32 i = 0; i < count; ++i) {
-        const quint64 entry = quint64(ifd) + 2 + 12 * quint64(i);
-        if (entry + 12 > quint64(size))
+    const quint64 count = read16(tiff + ifd, little);
+    for (quint64 i = 0; i < count; ++i) {
+        const quint64 entry = ifd + 2 + 12 * i;
+        if (entry > end || end - entry < 12)
             break;
         if (read16(tiff + entry, little) == 0x0112) {
             const quint32 value = read16(tiff + entry + 8, little);
@@ -55,11 +57,6 @@ int orientationInTiff(const uchar *tiff, qsizetype size)
 bool turnsSideways(int orientation)
 {
     return orientation >= 5;
-}
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("JpegDecoder", text);
 }
 
 } // namespace
@@ -80,7 +77,7 @@ int exifOrientation(QByteArrayView data)
         if (marker == 0xDA || marker == 0xD9)
             break;
         const qsizetype length = read16(p + at + 2, false);
-        if (length < 2 || at + 2 + length > data.size())
+        if (length < 2 || length > data.size() - at - 2)
             break;
         if (marker == 0xE1 && length >= 8 && std::memcmp(p + at + 4, "Exif\0\0", 6) == 0)
             return orientationInTiff(p + at + 10, length - 8);
@@ -111,26 +108,28 @@ QImage oriented(QImage image, int orientation)
     }
 }
 
-std::optional<Decoded> decode(QByteArrayView data, QSize cover, qint64 maxBytes)
+std::optional<DecodedPicture> decode(QByteArrayView data, QSize cover, qint64 limit)
 {
-    Decoded result;
     Handle handle(tjInitDecompress());
-    if (!handle) {
-        result.error = QString::fromLocal8Bit(tjGetErrorStr2(nullptr));
-        return result;
-    }
+    if (!handle)
+        return decodeFailed(DecodeFailure::NoMemory);
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
+    const auto size = static_cast<unsigned long>(data.size());
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(handle.get(), bytes, static_cast<unsigned long>(data.size()), &width,
-                            &height, &subsampling, &colourspace) != 0) {
-        result.error = QString::fromLocal8Bit(tjGetErrorStr2(handle.get()));
-        return result;
-    }
+    // A warning (an unknown JFIF version, stray bytes between markers) still leaves
+    // a header that can be decoded. Whatever TurboJPEG refuses outright (uncommon
+    // chroma subsampling, CMYK) goes to libjpeg-turbo's full decompressor instead.
+    if (tjDecompressHeader3(handle.get(), bytes, size, &width, &height, &subsampling,
+                            &colourspace) != 0 &&
+        tjGetErrorCode(handle.get()) != TJERR_WARNING)
+        return std::nullopt;
+    if (width <= 0 || height <= 0 || subsampling < 0)
+        return std::nullopt;
     if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK)
         return std::nullopt;
 
     const int orientation = exifOrientation(data);
-    result.naturalSize = turnsSideways(orientation) ? QSize(height, width) : QSize(width, height);
+    const QSize natural = turnsSideways(orientation) ? QSize(height, width) : QSize(width, height);
     const QSize coverUnturned = turnsSideways(orientation) ? cover.transposed() : cover;
 
     // The smallest scale that still covers the size the picture will be shown at.
@@ -151,30 +150,29 @@ std::optional<Decoded> decode(QByteArrayView data, QSize cover, qint64 maxBytes)
     const int w = TJSCALED(width, chosen);
     const int h = TJSCALED(height, chosen);
     const bool grey = colourspace == TJCS_GRAY;
-    if (qint64(w) * h * (grey ? 1 : 4) > maxBytes) {
-        result.error = tr("The picture is too large to show (%1 × %2 pixels).")
-                           .arg(result.naturalSize.width())
-                           .arg(result.naturalSize.height());
-        return result;
-    }
-    QImage image = platform::allocateImage(QSize(w, h),
-                                           grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-    if (image.isNull()) {
-        result.error = tr("There is not enough memory to show the picture.");
-        return result;
-    }
+    const QImage::Format format = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    // At its peak the decode holds the file, the picture and, when it is turned, the
+    // turned copy.
+    const int copies = orientation == 1 ? 1 : 2;
+    if (data.size() + copies * imageBytes(QSize(w, h), format) > limit)
+        return decodeFailed(DecodeFailure::TooLarge, natural);
+    QImage image = platform::allocateImage(QSize(w, h), format);
+    if (image.isNull())
+        return decodeFailed(DecodeFailure::NoMemory);
     // QImage::Format_RGB32 is 0xffRRGGBB in native order: B, G, R, X bytes here.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel layout assumes a little-endian machine");
     const int pixelFormat = grey ? TJPF_GRAY : TJPF_BGRX;
-    if (tjDecompress2(handle.get(), bytes, static_cast<unsigned long>(data.size()), image.bits(), w,
-                      int(image.bytesPerLine()), h, pixelFormat, 0) != 0) {
-        // A warning still leaves a usable picture (a cut-off file, for one).
-        if (tjGetErrorCode(handle.get()) != TJERR_WARNING) {
-            result.error = QString::fromLocal8Bit(tjGetErrorStr2(handle.get()));
-            return result;
-        }
-    }
+    // A warning still leaves every line written (a cut-off file ends in grey);
+    // after an error some lines may not be, so the picture is not shown.
+    if (tjDecompress2(handle.get(), bytes, size, image.bits(), w, int(image.bytesPerLine()), h,
+                      pixelFormat, 0) != 0 &&
+        tjGetErrorCode(handle.get()) != TJERR_WARNING)
+        return decodeFailed(DecodeFailure::Damaged);
+    DecodedPicture result;
+    result.naturalSize = natural;
     result.image = oriented(std::move(image), orientation);
+    if (result.image.isNull())
+        return decodeFailed(DecodeFailure::NoMemory);
     return result;
 }
 

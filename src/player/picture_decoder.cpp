@@ -1,18 +1,39 @@
 #include "player/picture_decoder.h"
 
-#include "pcx/pcx_handler.h"
+#include "pcx/pcx_header.h"
+#include "player/bmp_decoder.h"
+#include "player/gif_decoder.h"
 #include "player/jpeg_decoder.h"
 #include "player/presentation.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <limits>
 
 namespace vantaloop {
 
+Q_LOGGING_CATEGORY(lcDecoding, "vantaloop.decoding")
+
 namespace {
 
-constexpr qint64 decodeLimitBytes = qint64(DecodeLimitMiB) * 1024 * 1024;
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PictureDecoder", text);
+}
+
+// Qt's readers count at least four bytes a pixel against their limit, whatever the
+// format; the real rule is ours (checked before Qt reads), so Qt's limit only has to
+// stay out of its way. Set once: it is shared by every thread.
+void setQtAllocationLimitOnce()
+{
+    static const bool set = [] {
+        QImageReader::setAllocationLimit(int(4 * DecodeLimitBytes / (qint64(1024) * 1024)));
+        return true;
+    }();
+    Q_UNUSED(set);
+}
 
 // Shrinks a picture that is larger than fitInto; smaller ones stay as they are.
 QImage fitted(QImage image, QSize fitInto)
@@ -25,56 +46,146 @@ QImage fitted(QImage image, QSize fitInto)
     return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-DecodedPicture decodeWithQt(QIODevice *device, QSize fitInto)
+DecodeFailure pcxFailure(pcx::Problem problem)
 {
-    QImageReader::setAllocationLimit(DecodeLimitMiB);
-    QImageReader reader(device);
+    switch (problem) {
+    case pcx::Problem::UnknownLayout:
+        return DecodeFailure::Unsupported;
+    case pcx::Problem::NotPcx:
+        return DecodeFailure::NotAPicture;
+    default:
+        return DecodeFailure::Damaged;
+    }
+}
+
+// Everything not read by a decoder of ours: PCX (our plugin), XBM, CMYK JPEG and
+// JPEG layouts TurboJPEG refuses. format is empty to let Qt tell from the content.
+DecodedPicture decodeWithQt(const QByteArray &data, const QByteArray &format, qint64 limit)
+{
+    setQtAllocationLimitOnce();
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return decodeFailed(format.isEmpty() ? DecodeFailure::NotAPicture : DecodeFailure::Damaged);
+
+    // What the decode will hold: the file and the copy a reader may make of it, the
+    // picture and, for a turned JPEG, its turned copy. Formats that do not tell their
+    // size first are counted after.
+    const QSize size = reader.size();
+    const QImage::Format imageFormat = reader.imageFormat() != QImage::Format_Invalid
+                                           ? reader.imageFormat()
+                                           : QImage::Format_ARGB32;
+    const int copies = jpeg::looksLikeJpeg(data) && jpeg::exifOrientation(data) != 1 ? 2 : 1;
+    const auto peak = [&](QSize s, QImage::Format f) {
+        return 2 * data.size() + copies * imageBytes(s, f);
+    };
+    if (size.isValid() && peak(size, imageFormat) > limit)
+        return decodeFailed(DecodeFailure::TooLarge, size);
+
     DecodedPicture result;
-    if (reader.read(&result.image)) {
-        result.naturalSize = result.image.size();
-        result.image = fitted(std::move(result.image), fitInto);
-        return result;
+    if (!reader.read(&result.image)) {
+        return decodeFailed(reader.error() == QImageReader::UnsupportedFormatError
+                                ? DecodeFailure::NotAPicture
+                                : DecodeFailure::Damaged);
     }
-    result.image = QImage();
-    result.error = reader.errorString();
-    // Qt's reasons are general; a PCX header can say exactly what is wrong with it.
-    device->seek(0);
-    if (device->peek(1) == QByteArray(1, '\x0a')) {
-        const QString problem = pcx::PcxHandler::headerProblem(device);
-        if (!problem.isEmpty())
-            result.error = problem;
-    }
+    if (peak(result.image.size(), result.image.format()) > limit)
+        return decodeFailed(DecodeFailure::TooLarge, result.image.size());
+    result.naturalSize = result.image.size();
     return result;
+}
+
+DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 limit)
+{
+    if (jpeg::looksLikeJpeg(data)) {
+        if (std::optional<DecodedPicture> fast = jpeg::decode(data, fitInto, limit))
+            return *std::move(fast);
+        return decodeWithQt(data, "jpeg", limit);
+    }
+    if (gif::looksLikeGif(data))
+        return gif::decodeFirstFrame(data, limit);
+    if (bmp::looksLikeBmp(data))
+        return bmp::decode(data, limit);
+    if (pcx::hasSignature(data)) {
+        pcx::Problem problem = pcx::Problem::None;
+        pcx::parseHeader(QByteArrayView(data).first(qMin(data.size(), pcx::HeaderSize)), &problem);
+        if (problem != pcx::Problem::None)
+            return decodeFailed(pcxFailure(problem));
+        return decodeWithQt(data, "pcx", limit);
+    }
+    return decodeWithQt(data, {}, limit);
 }
 
 } // namespace
 
+DecodedPicture decodeFailed(DecodeFailure failure, QSize size)
+{
+    DecodedPicture result;
+    result.failure = failure;
+    switch (failure) {
+    case DecodeFailure::None:
+        break;
+    case DecodeFailure::Unreadable:
+        result.error = tr("The file cannot be read.");
+        break;
+    case DecodeFailure::NotAPicture:
+        result.error = tr("The file is not a picture in a format Vantaloop reads "
+                          "(BMP, GIF, JPEG, PCX or XBM).");
+        break;
+    case DecodeFailure::Unsupported:
+        result.error = tr("The picture is stored in a form of its format that Vantaloop "
+                          "cannot read.");
+        break;
+    case DecodeFailure::Damaged:
+        result.error = tr("The picture file is damaged.");
+        break;
+    case DecodeFailure::TooLarge:
+        result.error = size.isValid() ? tr("The picture is too large to show (%1 × %2 pixels).")
+                                            .arg(size.width())
+                                            .arg(size.height())
+                                      : tr("The picture is too large to show.");
+        break;
+    case DecodeFailure::NoMemory:
+        result.error = tr("There is not enough memory to show the picture.");
+        break;
+    }
+    return result;
+}
+
+qint64 imageBytes(QSize size, QImage::Format format)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return 0;
+    const qint64 bits = QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (qint64(size.width()) * bits + 31) / 32 * 4;
+    // Saturates rather than wraps for the largest sizes a file can declare.
+    if (bytesPerLine > std::numeric_limits<qint64>::max() / 4 / size.height())
+        return std::numeric_limits<qint64>::max() / 4;
+    return bytesPerLine * size.height();
+}
+
+DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto, qint64 limit)
+{
+    DecodedPicture result = decodeByContent(data, fitInto, limit);
+    if (result.ok())
+        result.image = fitted(std::move(result.image), fitInto);
+    return result;
+}
+
 DecodedPicture decodePicture(const QString &path, QSize fitInto)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        DecodedPicture failed;
-        failed.error = file.errorString();
-        return failed;
-    }
-    // JPEG, the common case, goes straight through libjpeg-turbo into the image.
-    if (jpeg::looksLikeJpeg(file.peek(3))) {
-        const QByteArray data = file.readAll();
-        if (std::optional<jpeg::Decoded> jpeg = jpeg::decode(data, fitInto, decodeLimitBytes)) {
-            DecodedPicture result;
-            result.naturalSize = jpeg->naturalSize;
-            result.error = jpeg->error;
-            if (!jpeg->image.isNull())
-                result.image = fitted(std::move(jpeg->image), fitInto);
-            return result;
-        }
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        return decodeWithQt(&buffer, fitInto);
-    }
-    return decodeWithQt(&file, fitInto);
+    if (!file.open(QIODevice::ReadOnly))
+        return decodeFailed(DecodeFailure::Unreadable);
+    // The file's bytes are part of what the decode holds.
+    if (file.size() > DecodeLimitBytes)
+        return decodeFailed(DecodeFailure::TooLarge);
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return decodeFailed(DecodeFailure::Unreadable);
+    return decodePictureData(data, fitInto);
 }
 
 } // namespace vantaloop

@@ -1,23 +1,49 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QSize>
 #include <QString>
 
 namespace vantaloop {
 
+// Where decoding failures are reported (passed-over pictures).
+Q_DECLARE_LOGGING_CATEGORY(lcDecoding)
+
+// Why a picture could not be decoded. Each kind has one reason worded for the user,
+// the same whatever the format.
+enum class DecodeFailure {
+    None,
+    Unreadable,  // the file itself could not be read
+    NotAPicture, // no format Vantaloop reads
+    Unsupported, // a variant of a known format that is not read
+    Damaged,     // the format is known but the content is broken
+    TooLarge,    // it would need more memory than one picture may take
+    NoMemory,    // the system had no memory for it
+};
+
 struct DecodedPicture {
     QImage image;      // ready to draw: the whole picture, or fitted when asked
     QSize naturalSize; // the upright picture's own size
-    QString error;     // why the picture could not be decoded; empty on success
+    DecodeFailure failure = DecodeFailure::None;
+    QString error; // why the picture could not be decoded; empty on success
 
     bool ok() const { return !image.isNull(); }
 };
 
-// The most memory one decoded picture may take. A picture that would need more is
-// reported, not decoded: so a small file that declares an enormous size is refused
-// at once. 1 GiB holds a 16,000 × 16,000 colour picture.
-inline constexpr int DecodeLimitMiB = 1024;
+// The most memory one decode may hold at its peak: the file's bytes, the decoded
+// picture and any working copy (the turned copy of a rotated JPEG). A picture that
+// would need more is reported, not decoded: so a small file that declares an enormous
+// size is refused at once. 1 GiB holds a 16,000 × 16,000 colour picture.
+inline constexpr qint64 DecodeLimitBytes = qint64(1024) * 1024 * 1024;
+
+// A failed decode with the reason for its kind; size is the picture's declared size,
+// named when it is too large.
+DecodedPicture decodeFailed(DecodeFailure failure, QSize size = {});
+
+// Bytes a picture of this size takes in this format, as QImage lays it out.
+qint64 imageBytes(QSize size, QImage::Format format);
 
 // Decodes the picture at path, its format taken from the content rather than the
 // name (PCX included), turned as its orientation tag says. With fitInto valid, a
@@ -25,5 +51,9 @@ inline constexpr int DecodeLimitMiB = 1024;
 // at a reduced scale to begin with); a smaller one stays at its own size. A pure
 // function, safe to run off the UI thread.
 DecodedPicture decodePicture(const QString &path, QSize fitInto = {});
+
+// The same for a file's bytes already read, under the given memory limit.
+DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto = {},
+                                 qint64 limit = DecodeLimitBytes);
 
 } // namespace vantaloop

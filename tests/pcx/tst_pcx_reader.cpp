@@ -300,7 +300,7 @@ private slots:
     void damagedFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("error"); // empty: decodes, lines missing are black
+        QTest::addColumn<DecodeFailure>("failure"); // None: decodes, lines missing are black
         Pcx ok;
         ok.width = 4;
         ok.height = 4;
@@ -308,42 +308,40 @@ private slots:
 
         Pcx overrun = ok;
         QByteArray overrunBytes = overrun.bytes() + QByteArray("\xFF\x01\xFF\x01", 4);
-        QTest::newRow("run-length overrun past the picture") << overrunBytes << QString();
+        QTest::newRow("run-length overrun past the picture") << overrunBytes << DecodeFailure::None;
         Pcx truncated = ok;
         truncated.encoding = 0;
         truncated.cutAfter = 6;
-        QTest::newRow("truncated data") << truncated.bytes() << QString();
+        QTest::newRow("truncated data") << truncated.bytes() << DecodeFailure::None;
         QTest::newRow("run byte without its value")
-            << QByteArray(ok.bytes().first(128) + "\x01\xC5") << QString();
+            << QByteArray(ok.bytes().first(128) + "\x01\xC5") << DecodeFailure::None;
         Pcx narrow = ok;
         narrow.bytesPerLine = 3;
-        QTest::newRow("bytes per line too small") << narrow.bytes() << "too short";
+        QTest::newRow("bytes per line too small") << narrow.bytes() << DecodeFailure::Damaged;
         QByteArray noSize = ok.bytes();
         noSize[8] = 0; // Xmax below Xmin
         noSize[4] = 5;
-        QTest::newRow("zero or negative size") << noSize << "no size";
+        QTest::newRow("zero or negative size") << noSize << DecodeFailure::Damaged;
         QByteArray layout = ok.bytes();
         layout[3] = 3;
-        QTest::newRow("unknown bits per pixel") << layout << "colour layout";
+        QTest::newRow("unknown bits per pixel") << layout << DecodeFailure::Unsupported;
         QByteArray version = ok.bytes();
         version[1] = 9;
-        QTest::newRow("unknown version") << version << "version";
-        QTest::newRow("shorter than its header") << ok.bytes().first(60) << "shorter";
+        QTest::newRow("unknown version: not a PCX file") << version << DecodeFailure::NotAPicture;
+        QTest::newRow("shorter than its header") << ok.bytes().first(60) << DecodeFailure::Damaged;
     }
     void damagedFiles()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, error);
+        QFETCH(DecodeFailure, failure);
         QTemporaryDir dir;
         const DecodedPicture decoded =
             decodePicture(testing::writeFile(dir, QStringLiteral("damaged.pcx"), bytes));
-        if (error.isEmpty()) {
-            QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        QCOMPARE(decoded.failure, failure);
+        if (failure == DecodeFailure::None)
             QCOMPARE(decoded.image.size(), QSize(4, 4));
-        } else {
-            QVERIFY(!decoded.ok());
-            QVERIFY2(decoded.error.contains(error), qPrintable(decoded.error));
-        }
+        else
+            QCOMPARE(decoded.error, decodeFailed(failure).error);
     }
 
     void truncatedPictureKeepsTheLinesRead()
@@ -370,8 +368,9 @@ private slots:
         QTemporaryDir dir;
         const DecodedPicture decoded =
             decodePicture(testing::writeFile(dir, QStringLiteral("bomb.pcx"), bomb.bytes()));
-        QVERIFY(!decoded.ok());
-        QVERIFY(!decoded.error.isEmpty());
+        QCOMPARE(decoded.failure, DecodeFailure::TooLarge);
+        QVERIFY2(decoded.error.contains(QStringLiteral("65535 × 65535")),
+                 qPrintable(decoded.error));
     }
 };
 

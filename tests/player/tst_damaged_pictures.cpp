@@ -116,6 +116,87 @@ private slots:
             QVERIFY(!decoded.error.isEmpty());
     }
 
+    // One reason for one kind of failure, whatever the format; none of a library's
+    // own texts, and no format named that the file is not.
+    void reasonsAreTrue_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<DecodeFailure>("failure");
+        QTest::addColumn<QString>("size"); // named in the reason when given
+
+        const QByteArray jpeg = encoded(colourPicture(), "JPEG");
+        const qsizetype sof = jpeg.indexOf("\xff\xc0");
+        QTest::newRow("jpeg too large")
+            << patched(jpeg, sof + 5, QByteArray("\x7f\xff\x7f\xff", 4)) << DecodeFailure::TooLarge
+            << QStringLiteral("32767 × 32767");
+        QTest::newRow("gif too large") << gif(65535, 65535, '\x44') << DecodeFailure::TooLarge
+                                       << QStringLiteral("65535 × 65535");
+        const QByteArray bmp = encoded(colourPicture(), "BMP");
+        QTest::newRow("bmp too large")
+            << patched(bmp, 18, QByteArray("\xff\xff\0\0\xff\xff\0\0", 8))
+            << DecodeFailure::TooLarge << QStringLiteral("65535 × 65535");
+        QByteArray pcx(128, '\0');
+        pcx[0] = 0x0a;
+        pcx[1] = 5;
+        pcx[2] = 1;
+        pcx[3] = 8;
+        pcx.replace(8, 4, QByteArray("\xfe\xff\xfe\xff", 4));
+        pcx[65] = 3;
+        pcx.replace(66, 2, QByteArray("\xff\xff", 2));
+        QTest::newRow("pcx too large")
+            << pcx << DecodeFailure::TooLarge << QStringLiteral("65535 × 65535");
+        QTest::newRow("jpeg with a broken header")
+            << QByteArray("\xff\xd8\xff\xe0 garbage") << DecodeFailure::Damaged << QString();
+        QTest::newRow("text starting with a newline") << QByteArray("\nnot a picture, only words\n")
+                                                      << DecodeFailure::NotAPicture << QString();
+        QTest::newRow("a lone newline")
+            << QByteArray("\n") << DecodeFailure::NotAPicture << QString();
+    }
+    void reasonsAreTrue()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(DecodeFailure, failure);
+        QFETCH(QString, size);
+        const DecodedPicture decoded = decodePictureData(bytes);
+        QVERIFY(!decoded.ok());
+        QCOMPARE(decoded.failure, failure);
+        if (size.isEmpty())
+            QCOMPARE(decoded.error, decodeFailed(failure).error);
+        else
+            QVERIFY2(decoded.error.contains(size), qPrintable(decoded.error));
+    }
+
+    // One memory rule in every format, on the bytes really held: an 8-bit PCX is
+    // counted at one byte a pixel like a grey JPEG, not refused where the JPEG is
+    // taken. Qt's readers may copy the file they read, so it counts twice there.
+    void memoryRuleCountsRealDepth_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("peak");
+        QImage grey(400, 200, QImage::Format_Grayscale8);
+        grey.fill(90);
+        const QByteArray jpeg = encoded(grey, "JPEG");
+        QTest::newRow("grey jpeg") << jpeg << qint64(jpeg.size() + 400 * 200);
+        QByteArray pcx(128, '\0');
+        pcx[0] = 0x0a;
+        pcx[1] = 5;
+        pcx[3] = 8;
+        pcx.replace(8, 4, QByteArray("\x8f\x01\xc7\x00", 4)); // 400 × 200
+        pcx[65] = 1;
+        pcx.replace(66, 2, QByteArray("\x90\x01", 2));
+        pcx += QByteArray(400 * 200, char(90));
+        QTest::newRow("8-bit pcx") << pcx << qint64(2 * pcx.size() + 400 * 200);
+    }
+    void memoryRuleCountsRealDepth()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, peak);
+        const DecodedPicture taken = decodePictureData(bytes, {}, peak);
+        QVERIFY2(taken.ok(), qPrintable(taken.error));
+        QCOMPARE(taken.image.size(), QSize(400, 200));
+        QCOMPARE(decodePictureData(bytes, {}, peak - 1).failure, DecodeFailure::TooLarge);
+    }
+
     // In a show, what cannot be decoded is passed over and the show goes on.
     void theShowPassesOverThem()
     {

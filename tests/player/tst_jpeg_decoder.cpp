@@ -27,6 +27,16 @@ QByteArray halves()
     return bytes;
 }
 
+// The JPEG with an EXIF segment holding the given TIFF block put in after its start.
+QByteArray withExif(const QByteArray &jpeg, const QByteArray &tiff)
+{
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(body.size()) + 2;
+    const QByteArray segment =
+        QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + body;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 // The same JPEG with an EXIF segment that carries the orientation.
 QByteArray withOrientation(const QByteArray &jpeg, int orientation, bool bigEndian)
 {
@@ -35,11 +45,7 @@ QByteArray withOrientation(const QByteArray &jpeg, int orientation, bool bigEndi
     tiff += bigEndian ? QByteArray("\0", 1) + char(orientation) + QByteArray(2, '\0')
                       : char(orientation) + QByteArray(3, '\0');
     tiff += QByteArray(4, '\0'); // no further directory
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(body.size()) + 2;
-    const QByteArray segment =
-        QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + body;
-    return jpeg.left(2) + segment + jpeg.mid(2);
+    return withExif(jpeg, tiff);
 }
 
 bool reddish(QRgb c)
@@ -92,6 +98,32 @@ private slots:
         for (const QPoint at :
              {QPoint(2, 2), QPoint(reference.width() - 3, reference.height() - 3)})
             QCOMPARE(reddish(ours.image.pixel(at)), reddish(reference.pixel(at)));
+    }
+
+    // Offsets and counts from the file are anything up to 2^32 - 1; none may lead a
+    // read outside the EXIF block (each once wrapped past a 32-bit bounds check).
+    void hostileExifBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("tiff");
+        const QByteArray tag("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 12);
+        QTest::newRow("directory offset 2^32 - 2") << QByteArray("II*\0\xfe\xff\xff\xff", 8) + tag;
+        QTest::newRow("directory offset 2^32 - 1") << QByteArray("II*\0\xff\xff\xff\xff", 8) + tag;
+        QTest::newRow("directory offset 2^32 - 8, big-endian")
+            << QByteArray("MM\0*\xff\xff\xff\xf8", 8) + tag;
+        QTest::newRow("directory offset just past the end")
+            << QByteArray("II*\0\x15\0\0\0", 8) + tag;
+        QTest::newRow("directory of 65535 entries in a short block")
+            << QByteArray("II*\0\x08\0\0\0\xff\xff", 10) + tag.first(11);
+        QTest::newRow("block shorter than its header") << QByteArray("II*\0\x08", 5);
+    }
+    void hostileExifBlocks()
+    {
+        QFETCH(QByteArray, tiff);
+        const QByteArray jpeg = withExif(halves(), tiff);
+        QCOMPARE(jpeg::exifOrientation(jpeg), 1);
+        const auto decoded = jpeg::decode(jpeg, {}, 1 << 30);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->image.size(), QSize(40, 20));
     }
 
     void noExifMeansUpright()
@@ -150,11 +182,114 @@ private slots:
         QVERIFY(qAbs(qGray(decoded->image.pixel(3, 3)) - 128) < 4);
     }
 
+    // Files written by exiftool in both byte orders: turned as Qt's reader turns them.
+    void exifFromExiftool_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *order : {"II", "MM"}) {
+            for (int o = 1; o <= 8; ++o) {
+                const QString name = QStringLiteral("exif-%1-orientation-%2.jpg").arg(order).arg(o);
+                QTest::newRow(qPrintable(name))
+                    << QStringLiteral(VANTALOOP_FIXTURES "/jpeg/") + name;
+            }
+        }
+    }
+    void exifFromExiftool()
+    {
+        QFETCH(QString, path);
+        const DecodedPicture ours = decodePicture(path);
+        QVERIFY2(ours.ok(), qPrintable(ours.error));
+        QImageReader qt(path);
+        qt.setAutoTransform(true);
+        const QImage reference = qt.read();
+        QCOMPARE(ours.image.size(), reference.size());
+        for (const QPoint at : {QPoint(1, 1), QPoint(reference.width() - 2, reference.height() - 2),
+                                QPoint(reference.width() - 2, 1)})
+            QCOMPARE(reddish(ours.image.pixel(at)), reddish(reference.pixel(at)));
+    }
+
+    // What libjpeg-turbo can decode is shown: warnings are no failure, and layouts
+    // TurboJPEG's fast path refuses go to the full decompressor.
+    void validJpegsAreShown_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        for (const char *s : {"1x3", "1x4", "2x4", "3x1", "3x2", "4x2", "mixed"}) {
+            QFile file(QStringLiteral(VANTALOOP_FIXTURES "/jpeg/subsampling-%1.jpg").arg(s));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable(QStringLiteral("subsampling %1").arg(s))) << file.readAll();
+        }
+        QByteArray jfif = halves();
+        const qsizetype version = jfif.indexOf("JFIF") + 5;
+        jfif[version] = 3; // a JFIF major version libjpeg warns about
+        QTest::newRow("unknown JFIF version") << jfif;
+        QByteArray stray = halves();
+        stray.insert(stray.indexOf("\xff\xdb"), QByteArray("\x00\x01\x02", 3));
+        QTest::newRow("stray bytes between markers") << stray;
+    }
+    void validJpegsAreShown()
+    {
+        QFETCH(QByteArray, bytes);
+        const DecodedPicture decoded = decodePictureData(bytes);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        QVERIFY(
+            reddish(decoded.image.pixel(decoded.image.width() / 4, decoded.image.height() / 2)));
+        QVERIFY(
+            !reddish(decoded.image.pixel(decoded.image.width() - 2, decoded.image.height() / 2)));
+    }
+
+    void brokenJpegsAreDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray jpeg = halves();
+        QTest::newRow("no image data") << jpeg.first(jpeg.indexOf("\xff\xda")) + "\xff\xd9";
+        QByteArray noWidth = jpeg;
+        noWidth.replace(noWidth.indexOf("\xff\xc0") + 7, 2, QByteArray(2, '\0'));
+        QTest::newRow("zero width") << noWidth;
+        QTest::newRow("nothing after the start") << QByteArray("\xff\xd8\xff", 3);
+    }
+    void brokenJpegsAreDamaged()
+    {
+        QFETCH(QByteArray, bytes);
+        const DecodedPicture decoded = decodePictureData(bytes);
+        QVERIFY(!decoded.ok());
+        QCOMPARE(decoded.failure, DecodeFailure::Damaged);
+        QCOMPARE(decoded.error, decodeFailed(DecodeFailure::Damaged).error);
+    }
+
+    // The limit counts what the decode holds at its peak: the file, the picture at
+    // its real depth and, for a turned picture, the turned copy.
+    void memoryLimitCountsThePeak_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("pictureBytes");
+        const QByteArray upright = halves();
+        QTest::newRow("upright colour") << upright << qint64(40 * 20 * 4);
+        QTest::newRow("turned colour: the turned copy counts")
+            << withOrientation(upright, 6, false) << qint64(2 * 40 * 20 * 4);
+        QImage grey(40, 20, QImage::Format_Grayscale8);
+        grey.fill(100);
+        QByteArray greyJpeg;
+        QBuffer buffer(&greyJpeg);
+        buffer.open(QIODevice::WriteOnly);
+        grey.save(&buffer, "JPEG");
+        QTest::newRow("grey: one byte a pixel") << greyJpeg << qint64(40 * 20);
+    }
+    void memoryLimitCountsThePeak()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, pictureBytes);
+        const qint64 peak = bytes.size() + pictureBytes;
+        QVERIFY(decodePictureData(bytes, {}, peak).ok());
+        const DecodedPicture refused = decodePictureData(bytes, {}, peak - 1);
+        QCOMPARE(refused.failure, DecodeFailure::TooLarge);
+    }
+
     void tooLargeIsRefused()
     {
         const auto decoded = jpeg::decode(halves(), {}, 100);
         QVERIFY(decoded);
         QVERIFY(decoded->image.isNull());
+        QCOMPARE(decoded->failure, DecodeFailure::TooLarge);
         QVERIFY(decoded->error.contains(QStringLiteral("40 × 20")));
     }
 };

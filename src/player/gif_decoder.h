@@ -1,0 +1,78 @@
+#pragma once
+
+#include "player/picture_decoder.h"
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <memory>
+#include <optional>
+
+namespace vantaloop::gif {
+
+// True when the bytes start like a GIF file.
+bool looksLikeGif(QByteArrayView data);
+
+// One picture of a GIF as it is to be seen: the whole canvas.
+struct Frame {
+    QImage image;    // Format_ARGB32, the canvas's size
+    int delayMs = 0; // how long it stays before the next; 0 when the file gives none
+};
+
+// Reads a GIF a frame at a time through giflib. A frame is every image block up to
+// and including the first that asks for a delay (or the last one): blocks without a
+// delay are drawn one over the other at once, so a picture made of several blocks on
+// one canvas is one frame. The canvas starts as the background colour, or
+// transparent when the frame uses transparency; each block's disposal is honoured.
+class Decoder {
+public:
+    // data must outlive the decoder. limit bounds the file, the canvas and the
+    // working copies together.
+    Decoder(QByteArrayView data, qint64 limit);
+    ~Decoder();
+    Decoder(const Decoder &) = delete;
+    Decoder &operator=(const Decoder &) = delete;
+
+    QSize canvasSize() const { return m_canvasSize; }
+    // How often an animation repeats as the file says: 0 for ever, -1 when the file
+    // says nothing (once). Known once the first frame has been read.
+    int loopCount() const { return m_loopCount; }
+    // The next frame, or nothing at the end of the file or on a failure (then
+    // failure() says why). A file cut off inside a block gives the lines read.
+    std::optional<Frame> nextFrame();
+    DecodeFailure failure() const { return m_failure; }
+
+    // For giflib's callbacks: the bytes read so far, and the file's closer.
+    struct Source;
+    struct GifCloser {
+        void operator()(void *file) const;
+    };
+
+private:
+    bool startCanvas(QSize blockEnd, int transparent);
+    bool drawBlock(int transparent, int disposal);
+    bool readExtension(int &delay, int &disposal, int &transparent);
+    void skipImageData();
+    void dispose();
+
+    std::unique_ptr<Source> m_source;
+    std::unique_ptr<void, GifCloser> m_file;
+    qint64 m_limit = 0;
+    QSize m_canvasSize;
+    QImage m_canvas;
+    QRgb m_background = 0;
+    int m_loopCount = -1;
+    bool m_ended = false;
+    bool m_started = false;
+    DecodeFailure m_failure = DecodeFailure::None;
+    // What the last block drawn asks to be done with its area before the next.
+    int m_pendingDisposal = 0;
+    QRect m_pendingArea;
+    QImage m_saved; // the area under that block, for "restore to previous"
+};
+
+// The picture a still view shows: the first frame.
+DecodedPicture decodeFirstFrame(QByteArrayView data, qint64 limit);
+
+} // namespace vantaloop::gif

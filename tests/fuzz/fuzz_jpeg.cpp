@@ -1,0 +1,30 @@
+// libFuzzer target: the whole JPEG path (header, EXIF orientation, decoding into the
+// picture's buffer at full and reduced scale, turning, the fallback decoder) must
+// neither crash nor touch memory it should not. Seeded with tests/fixtures/jpeg.
+#include "player/jpeg_decoder.h"
+#include "player/picture_decoder.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_jpeg";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    // Qt's JPEG reader names every oddity it meets; at thousands of runs a second
+    // that is only noise.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
+
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (!vantaloop::jpeg::looksLikeJpeg(bytes))
+        return 0;
+    // A small limit keeps declared sizes from costing the run real memory.
+    constexpr qint64 limit = 64 * 1024 * 1024;
+    (void)vantaloop::decodePictureData(bytes, {}, limit);
+    (void)vantaloop::decodePictureData(bytes, QSize(7, 5), limit);
+    return 0;
+}

@@ -1,0 +1,154 @@
+#include "player/gif_decoder.h"
+#include "support/gif_writer.h"
+
+#include <QTest>
+
+using namespace vantaloop;
+using testing::GifBlock;
+using testing::GifPicture;
+
+namespace {
+
+const QRgb red = qRgb(255, 0, 0);
+const QRgb green = qRgb(0, 255, 0);
+const QRgb blue = qRgb(0, 0, 255);
+const QRgb white = qRgb(255, 255, 255);
+const QRgb transparent = qRgba(0, 0, 0, 0);
+
+GifBlock filled(QRect area, char index, QList<QRgb> palette = {})
+{
+    return {area, QByteArray(area.width() * area.height(), index), std::move(palette)};
+}
+
+} // namespace
+
+class GifDecoderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The first frame as a still shows it: every pixel defined, every block drawn.
+    void firstFrame_data()
+    {
+        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<QList<QPoint>>("points");
+        QTest::addColumn<QList<QRgb>>("colours");
+
+        GifPicture small{QSize(8, 8), {white, green}, 1, -1, {}};
+        small.blocks = {filled(QRect(2, 2, 3, 3), 0, {red, blue})};
+        QTest::newRow("first block smaller than the canvas, with its own colours")
+            << testing::encodeGif(small) << QList<QPoint>{{3, 3}, {0, 0}, {7, 7}, {5, 2}}
+            << QList<QRgb>{red, green, green, green};
+
+        GifPicture several{QSize(8, 4), {white, red, blue}, 0, -1, {}};
+        several.blocks = {filled(QRect(0, 0, 4, 4), 1), filled(QRect(4, 0, 4, 4), 2)};
+        QTest::newRow("several blocks on one canvas")
+            << testing::encodeGif(several) << QList<QPoint>{{0, 0}, {3, 3}, {4, 0}, {7, 3}}
+            << QList<QRgb>{red, red, blue, blue};
+
+        GifPicture seeThrough{QSize(6, 6), {white, red}, 0, -1, {}};
+        GifBlock holed = filled(QRect(1, 1, 2, 2), 1);
+        holed.indexes[0] = 0;
+        holed.transparent = 0;
+        seeThrough.blocks = {holed};
+        QTest::newRow("transparent block: the canvas is transparent too")
+            << testing::encodeGif(seeThrough) << QList<QPoint>{{0, 0}, {1, 1}, {2, 2}}
+            << QList<QRgb>{transparent, transparent, red};
+
+        GifPicture restored{QSize(4, 4), {white, red, blue}, 0, -1, {}};
+        GifBlock under = filled(QRect(0, 0, 4, 4), 1);
+        GifBlock passing = filled(QRect(0, 0, 2, 2), 2);
+        passing.disposal = DISPOSE_PREVIOUS;
+        restored.blocks = {under, passing, filled(QRect(2, 2, 2, 2), 2)};
+        QTest::newRow("a block restored to what was under it")
+            << testing::encodeGif(restored) << QList<QPoint>{{0, 0}, {1, 1}, {3, 3}}
+            << QList<QRgb>{red, red, blue};
+
+        GifPicture cleared{QSize(4, 4), {white, red, blue}, 0, -1, {}};
+        GifBlock wiped = filled(QRect(0, 0, 2, 2), 1);
+        wiped.disposal = DISPOSE_BACKGROUND;
+        cleared.blocks = {wiped, filled(QRect(2, 2, 2, 2), 2)};
+        QTest::newRow("a block cleared to the background")
+            << testing::encodeGif(cleared) << QList<QPoint>{{0, 0}, {3, 3}}
+            << QList<QRgb>{white, blue};
+
+        GifPicture outside{QSize(4, 4), {white, red}, 0, -1, {}};
+        outside.blocks = {filled(QRect(2, 2, 6, 6), 1)};
+        QTest::newRow("block reaching past the canvas")
+            << testing::encodeGif(outside) << QList<QPoint>{{1, 1}, {3, 3}}
+            << QList<QRgb>{white, red};
+    }
+    void firstFrame()
+    {
+        QFETCH(QByteArray, gif);
+        QFETCH(QList<QPoint>, points);
+        QFETCH(QList<QRgb>, colours);
+        const DecodedPicture decoded = gif::decodeFirstFrame(gif, DecodeLimitBytes);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        for (qsizetype i = 0; i < points.size(); ++i)
+            QCOMPARE(decoded.image.pixel(points[i]), colours[i]);
+    }
+
+    // A frame ends at the first block that asks for a delay; the loop count is read.
+    void framesWithDelaysAndLoopCount()
+    {
+        GifPicture animation{QSize(2, 2), {white, red, blue}, 0, 0, {}};
+        GifBlock first = filled(QRect(0, 0, 2, 2), 1);
+        first.delay = 25;
+        GifBlock second = filled(QRect(0, 0, 1, 1), 2);
+        second.delay = 50;
+        animation.blocks = {first, second};
+        const QByteArray bytes = testing::encodeGif(animation);
+        gif::Decoder decoder(bytes, DecodeLimitBytes);
+        const auto one = decoder.nextFrame();
+        QVERIFY(one);
+        QCOMPARE(one->delayMs, 250);
+        QCOMPARE(one->image.pixel(0, 0), red);
+        QCOMPARE(decoder.loopCount(), 0);
+        const auto two = decoder.nextFrame();
+        QVERIFY(two);
+        QCOMPARE(two->delayMs, 500);
+        QCOMPARE(two->image.pixel(0, 0), blue);
+        QCOMPARE(two->image.pixel(1, 1), red);
+        QVERIFY(!decoder.nextFrame());
+        QCOMPARE(decoder.failure(), DecodeFailure::None);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<DecodeFailure>("failure");
+        GifPicture plain{QSize(4, 4), {white, red}, 0, -1, {filled(QRect(0, 0, 4, 4), 1)}};
+        const QByteArray bytes = testing::encodeGif(plain);
+        QTest::newRow("cut off before the first block")
+            << bytes.first(20) << DecodeFailure::Damaged;
+        plain.canvas = QSize(65535, 65535);
+        QTest::newRow("canvas too large") << testing::encodeGif(plain) << DecodeFailure::TooLarge;
+    }
+    void failures()
+    {
+        QFETCH(QByteArray, gif);
+        QFETCH(DecodeFailure, failure);
+        const DecodedPicture decoded = gif::decodeFirstFrame(gif, 64 * 1024 * 1024);
+        QVERIFY(!decoded.ok());
+        QCOMPARE(decoded.failure, failure);
+    }
+
+    // A block cut off keeps the lines read; the rest is the canvas's colour.
+    void cutOffBlockKeepsItsLines()
+    {
+        GifPicture plain{QSize(64, 64), {white, red, blue}, 0, -1, {}};
+        GifBlock block = filled(QRect(0, 0, 64, 64), 1);
+        for (int i = 64; i < block.indexes.size(); ++i) // a pattern that compresses poorly
+            block.indexes[i] = char(((i * 7) ^ (i / 64)) % 3 ? 2 : 1);
+        plain.blocks = {block};
+        const QByteArray bytes = testing::encodeGif(plain);
+        const DecodedPicture decoded =
+            gif::decodeFirstFrame(bytes.first(bytes.size() / 2), DecodeLimitBytes);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        QCOMPARE(decoded.image.pixel(0, 0), red);
+        QCOMPARE(decoded.image.pixel(63, 63), white);
+    }
+};
+
+QTEST_GUILESS_MAIN(GifDecoderTest)
+#include "tst_gif_decoder.moc"
