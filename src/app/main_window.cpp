@@ -42,7 +42,7 @@ const QString versionText = QStringLiteral("Version ") + QLatin1String(VersionNu
 // dialog start there.
 StartFolders enterStartFolder(const QString &appFolder)
 {
-    const StartFolders folders = startFoldersFor(appFolder, UserFolders::ofThisUser());
+    StartFolders folders = startFoldersFor(appFolder, UserFolders::ofThisUser());
     QDir::setCurrent(folders.current);
     return folders;
 }
