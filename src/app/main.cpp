@@ -24,8 +24,10 @@ int main(int argc, char *argv[])
         arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
 
     vantaloop::MainWindow window;
+    if (!startList.isEmpty()) {
+        QObject::connect(&window, &vantaloop::MainWindow::startUpFinished, &window,
+                         [&window, startList] { window.document().openFile(startList); });
+    }
     window.show();
-    if (!startList.isEmpty())
-        window.document().openFile(startList);
     return QApplication::exec();
 }

@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
+#include "app/about_box.h"
 #include "app/help_window.h"
 #include "app/message_box_prompts.h"
 #include "app/startup.h"
 #include "app/version.h"
+#include "app/welcome_screen.h"
 #include "document/picture_printing.h"
 #include "player/control_buttons.h"
 #include "player/floating_toolbar.h"
@@ -45,13 +47,6 @@ StartFolders enterStartFolder(const QString &appFolder)
     return folders;
 }
 
-// Items whose windows are not built yet: the demonstration, the About box.
-void disableUnbuiltItems(const Menus &menus)
-{
-    menuItem(menus.option, int(OptionItem::SlideDemo))->setEnabled(false);
-    menuItem(menus.help, int(HelpItem::About))->setEnabled(false);
-}
-
 // The help page of each window that has one, by the window's name.
 QString helpPageOf(const QString &window)
 {
@@ -85,6 +80,7 @@ MainWindow::MainWindow(const MainWindowServices &services)
     , m_source(m_volumes, m_prompts, &m_driveFolders)
     , m_recorder(&m_list, &m_playback, m_prompts, m_folders.work)
     , m_mdi(new QMdiArea(this))
+    , m_welcomeMilliseconds(services.welcomeMilliseconds)
 {
     setObjectName(QStringLiteral("mdiMovie"));
     setWindowTitle(tr("Play Image Files"));
@@ -123,6 +119,10 @@ MainWindow::MainWindow(const MainWindowServices &services)
 
 MainWindow::~MainWindow()
 {
+    // Leaving a number box commits it: let that happen while the controllers live,
+    // not when the frame's window goes away after them.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     // The frame's children outlive this object's own members while it is destroyed.
     disconnect(m_mdi, nullptr, this, nullptr);
     for (QMdiSubWindow *child : {m_setupSub, m_extensionTool.data(), m_attributeTool.data()}) {
@@ -133,7 +133,6 @@ MainWindow::~MainWindow()
 
 void MainWindow::wireMenus(const Menus &menus)
 {
-    disableUnbuiltItems(menus);
     connect(menus.file, &QMenu::triggered, this, [this](QAction *action) {
         if (isRecentEntry(action))
             m_document.openRecentFile(action->data().toInt());
@@ -197,8 +196,29 @@ void MainWindow::startUp()
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::updateMenuBar);
 
     m_document.newDocument();
-    // The welcome screen, when it exists, is created here and sets the version text.
+
+    // The welcome screen is made once, here, and sets the version text. Start-up goes
+    // on when it has closed; meanwhile the event loop runs and the program's windows
+    // wait behind it.
     m_document.setVersionText(versionText);
+    m_welcome = new WelcomeScreen(m_document.versionText(), m_welcomeMilliseconds,
+                                  dataFolderFor(m_appFolder), this);
+    connect(m_welcome, &WelcomeScreen::aboutRequested, this, [this] { showAbout(m_welcome); });
+    connect(m_welcome, &WelcomeScreen::closed, this, &MainWindow::welcomeClosed);
+    m_welcome->showModal();
+}
+
+void MainWindow::welcomeClosed()
+{
+    // The About box asked for from the welcome screen goes with it.
+    if (m_about)
+        m_about->close();
+    if (!m_startedUp)
+        finishStartUp();
+}
+
+void MainWindow::finishStartUp()
+{
     m_document.updateCaption();
     showFloatingToolbar();
     m_floating->placeToolbar(toolbar::BottomRight);
@@ -208,6 +228,8 @@ void MainWindow::startUp()
     m_playback.setDisplay(m_imageWindow.get());
     connect(m_setupWindow, &SetupWindow::positionChosen, m_imageWindow.get(),
             &ImageWindow::setPositionCode);
+    m_startedUp = true;
+    emit startUpFinished();
 }
 
 void MainWindow::updateMenuBar()
@@ -328,7 +350,11 @@ void MainWindow::optionMenuCommand(int index)
         if (m_floating)
             m_floating->hide();
         break;
-    case OptionItem::SlideDemo: // the demonstration comes later
+    case OptionItem::SlideDemo:
+        // The toolbar stays hidden after the show, until a command shows it.
+        if (m_floating)
+            m_floating->hide();
+        m_welcome->startDemo();
         break;
     }
 }
@@ -339,9 +365,18 @@ void MainWindow::helpMenuCommand(int index)
     case HelpItem::HelpOn:
         m_help->showContents();
         break;
-    case HelpItem::About: // the About box comes later
+    case HelpItem::About:
+        showAbout(this);
         break;
     }
+}
+
+void MainWindow::showAbout(QWidget *asking)
+{
+    if (m_about)
+        m_about->raise();
+    else
+        m_about = AboutBox::showModal(asking);
 }
 
 void MainWindow::showHelpForActiveWindow()
@@ -471,7 +506,8 @@ void MainWindow::exitProgram()
     m_recorder.stopRecording();
     emit programEnding();
     for (QWidget *window :
-         {static_cast<QWidget *>(m_imageWindow.get()), static_cast<QWidget *>(m_floating.get())}) {
+         {static_cast<QWidget *>(m_imageWindow.get()), static_cast<QWidget *>(m_floating.get()),
+          static_cast<QWidget *>(m_welcome)}) {
         if (window)
             window->hide();
     }

@@ -29,6 +29,7 @@ class ImageWindow;
 class SetupWindow;
 class ToolWindow;
 class UserPrompts;
+class WelcomeScreen;
 
 // What the program takes from outside. Tests give their own; left empty, the real
 // ones are used: message boxes and the system's volumes.
@@ -36,6 +37,9 @@ struct MainWindowServices {
     UserPrompts *prompts = nullptr;
     const platform::VolumeSource *volumes = nullptr;
     HelpDisplay *help = nullptr;
+    // How long the welcome screen greets at start-up, and between the demonstration's
+    // pictures.
+    int welcomeMilliseconds = 3000;
 };
 
 // "Play Image Files": the frame the setup window opens in, with the menus and the
@@ -58,6 +62,9 @@ public:
     FloatingToolbar *floatingToolbar() const { return m_floating.get(); }
     ImageWindow *imageWindow() const { return m_imageWindow.get(); }
     SetupWindow *setupWindow() const { return m_setupWindow; }
+    WelcomeScreen *welcomeScreen() const { return m_welcome; }
+    // True once start-up has run to its end, after the welcome screen closed.
+    bool startedUp() const { return m_startedUp; }
     const Menus &mainMenus() const { return m_mainMenus; }
     const Menus &setupMenus() const { return m_setupMenus; }
 
@@ -68,6 +75,8 @@ public:
 signals:
     // The exit command was answered Yes: the program is ending.
     void programEnding();
+    // Start-up has run to its end: the program is ready for its user.
+    void startUpFinished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,6 +86,9 @@ private:
     void createToolbar();
     void wireMenus(const Menus &menus);
     void startUp();
+    void finishStartUp();
+    void welcomeClosed();
+    void showAbout(QWidget *asking);
     void updateMenuBar();
     void showSetupWindow();
     void showFloatingToolbar();
@@ -122,7 +134,11 @@ private:
     std::unique_ptr<ImageWindow> m_imageWindow;
     QPointer<QMdiSubWindow> m_extensionTool;
     QPointer<QMdiSubWindow> m_attributeTool;
+    int m_welcomeMilliseconds;
+    WelcomeScreen *m_welcome = nullptr; // made at start-up, lives as long as the program
+    QPointer<QWidget> m_about;
     bool m_started = false;
+    bool m_startedUp = false;
     bool m_ending = false; // the exit command was answered Yes
 };
 

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/welcome_screen.h"
 #include "document/list_file.h"
 #include "platform/help_display.h"
 #include "player/floating_toolbar.h"
@@ -10,11 +11,16 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialog>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
@@ -67,10 +73,18 @@ struct FakeHelp : HelpDisplay {
 struct Program {
     testing::ScriptedPrompts prompts;
     FakeHelp help;
-    MainWindow window{{&prompts, nullptr, &help}};
+    MainWindow window;
     QTemporaryDir dir;
 
-    Program() { window.show(); }
+    // welcome: how long the welcome screen stays; by default its first tick comes at
+    // once, and the program is ready when the constructor returns.
+    explicit Program(int welcome = 0, bool waitForStartUp = true)
+        : window({&prompts, nullptr, &help, welcome})
+    {
+        window.show();
+        if (waitForStartUp && !QTest::qWaitFor([this] { return window.startedUp(); }))
+            qFatal("start-up did not finish");
+    }
     QToolBar *mainBar() const { return window.findChild<QToolBar *>(QStringLiteral("tlBar")); }
     QToolBar *floatingBar() const { return window.floatingToolbar()->toolBar(); }
     void addPictures(int n)
@@ -217,6 +231,121 @@ private slots:
         menuItem(p.window.mainMenus().option, "Change &Extension")->trigger();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(p.help.calls, (QStringList{"setup-window.html", "file-tools.html"}));
+    }
+
+    // The welcome screen is shown modal between the setup window and the rest of
+    // start-up, which runs when it has gone, by its tick or by F5.
+    void startUpWaitsForTheWelcomeScreen_data()
+    {
+        QTest::addColumn<bool>("byF5");
+        QTest::newRow("tick") << false;
+        QTest::newRow("F5") << true;
+    }
+    void startUpWaitsForTheWelcomeScreen()
+    {
+        QFETCH(bool, byF5);
+        Program p(3600 * 1000, false);
+        QSignalSpy finished(&p.window, &MainWindow::startUpFinished);
+        WelcomeScreen *welcome = p.window.welcomeScreen();
+        QVERIFY(welcome);
+        QVERIFY(welcome->isVisible());
+        QCOMPARE(welcome->windowModality(), Qt::ApplicationModal);
+        QVERIFY(p.window.setupWindow()->isVisible());
+        QVERIFY(!p.window.startedUp());
+        QVERIFY(!p.window.imageWindow());
+        QCOMPARE(p.window.document().versionText(), QStringLiteral("Version 1.0"));
+        QCOMPARE(welcome->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
+                 QStringLiteral("Version 1.0"));
+
+        if (byF5)
+            QTest::keyClick(welcome, Qt::Key_F5);
+        else
+            welcome->tick();
+        QVERIFY(!welcome->isVisible());
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(p.window.startedUp());
+        QVERIFY(p.window.imageWindow());
+        QVERIFY(p.window.windowTitle().endsWith(QStringLiteral(" - Play Image Files Version 1.0")));
+        QVERIFY(p.window.floatingToolbar()->isVisible());
+    }
+
+    // Help > About in either window: modal, centred on the screen, gone on OK.
+    void aboutBoxFromBothHelpMenus_data()
+    {
+        QTest::addColumn<bool>("fromSetupWindow");
+        QTest::newRow("frame") << false;
+        QTest::newRow("setup window") << true;
+    }
+    void aboutBoxFromBothHelpMenus()
+    {
+        QFETCH(bool, fromSetupWindow);
+        Program p;
+        const Menus &menus = fromSetupWindow ? p.window.setupMenus() : p.window.mainMenus();
+        QAction *about = menuItem(menus.help, "&About");
+        QVERIFY(about->isEnabled());
+        about->trigger();
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QStringLiteral("frmAbout"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+        auto *text = box->findChild<QLabel *>(QStringLiteral("lblAbout"));
+        QVERIFY(text->text().startsWith(QStringLiteral("Play Image Files\nVersion 1.0\n\n")));
+        QVERIFY(text->font().bold());
+        QCOMPARE(text->font().pointSizeF(), 10.2);
+        QVERIFY(QFontInfo(text->font()).fixedPitch());
+        // Centred on the screen, not on the window that asked.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(qAbs(2 * box->x() + box->width() - screen.width()) <= 1);
+        QVERIFY(qAbs(2 * box->y() + box->height() - screen.height()) <= 1);
+
+        QPointer<QDialog> alive(box);
+        box->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QTRY_VERIFY(!alive); // deleted when closed
+    }
+
+    // F1 on the start-up screen opens the About box; the closing tick takes both.
+    void welcomeTickClosesTheAboutBox()
+    {
+        Program p(3600 * 1000, false);
+        WelcomeScreen *welcome = p.window.welcomeScreen();
+        QTest::keyClick(welcome, Qt::Key_F1);
+        QPointer<QWidget> box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QStringLiteral("frmAbout"));
+        QVERIFY(welcome->timer()->isActive());
+        welcome->tick();
+        QVERIFY(!welcome->isVisible());
+        QTRY_VERIFY(!box);
+        QVERIFY(p.window.startedUp());
+    }
+
+    // Slide Demo hides the floating toolbar and shows the welcome screen modeless; the
+    // toolbar stays hidden after the show.
+    void slideDemoFromBothOptionMenus_data()
+    {
+        QTest::addColumn<bool>("fromSetupWindow");
+        QTest::newRow("frame") << false;
+        QTest::newRow("setup window") << true;
+    }
+    void slideDemoFromBothOptionMenus()
+    {
+        QFETCH(bool, fromSetupWindow);
+        Program p;
+        const Menus &menus = fromSetupWindow ? p.window.setupMenus() : p.window.mainMenus();
+        QAction *demo = menuItem(menus.option, "Slide &Demo");
+        QVERIFY(demo->isEnabled());
+        demo->trigger();
+        WelcomeScreen *welcome = p.window.welcomeScreen();
+        QVERIFY(welcome->isVisible());
+        QCOMPARE(welcome->windowModality(), Qt::NonModal);
+        QVERIFY(welcome->demo().demoMode());
+        QVERIFY(!p.window.floatingToolbar()->isVisible());
+        QTest::keyClick(welcome, Qt::Key_F5);
+        QVERIFY(!welcome->isVisible());
+        QVERIFY(!p.window.floatingToolbar()->isVisible());
+        menuItem(p.window.mainMenus().option, "&Vanta Loop")->trigger();
+        QVERIFY(p.window.floatingToolbar()->isVisible());
     }
 
     // A recent list whose path holds "&" shows it, not an access key.

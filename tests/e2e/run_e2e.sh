@@ -65,9 +65,30 @@ wait_geometry() {
     echo "$seen"
 }
 
+# The first mapped window among the root's children, top of the stack first (no window
+# manager runs here, so the server's own stacking order is what the user sees).
+topmost() {
+    local id
+    for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+        if xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+            printf '%d\n' "$id"
+            return
+        fi
+    done
+}
+
+# The colour of one screen pixel, as "r,g,b" in 8 bits.
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^0,0: *(\([0-9]*,[0-9]*,[0-9]*\)).*/\1/p'
+}
+
 # Copies the program to a folder of its own: its folder is where the untitled list goes,
-# and where the setup window starts browsing. A small picture tree lies below it.
+# and where the setup window starts browsing; its help lies beside it (the sample
+# pictures come later, so that the recursive Add below does not find them). A small
+# picture tree lies below it.
 cp "$binary" "$work/vantaloop"
+cp "$(dirname "$binary")"/Vantaloop.qh? "$work/"
 mkdir -p "$work/pics/sub"
 "$make_picture" "$work/pics/a.jpg" 200x150
 "$make_picture" "$work/pics/sub/b.jpg" 160x120
@@ -78,6 +99,28 @@ echo two >"$work/tree/deep/y.JPEG"
 echo kept >"$work/tree/notes.txt"
 QT_QPA_PLATFORM=xcb "$work/vantaloop" >"$log" 2>&1 &
 pid=$!
+
+# The welcome screen: over the whole screen, above the other windows, gone by itself
+# about three seconds later.
+if welcome=$(wait_window "Welcome To Vantaloop" 30); then
+    seen=$SECONDS
+    check "welcome screen covers the screen" "0 0 1024 768" "$(geometry "$welcome")"
+    sleep 0.5
+    check "welcome screen above the other windows" "$welcome" "$(topmost)"
+    gone=
+    while ((SECONDS - seen < 10)); do
+        if ! xwininfo -id "$welcome" | grep -q 'Map State: IsViewable'; then
+            gone=$((SECONDS - seen))
+            break
+        fi
+        sleep 0.1
+    done
+    check "welcome screen gone about three seconds later" yes \
+        "$([[ -n $gone ]] && ((gone >= 2 && gone <= 5)) && echo yes || echo "no (${gone:-never})")"
+else
+    echo "FAIL: no welcome screen appeared"
+    failures=$((failures + 1))
+fi
 
 caption="$work/Untitle.vvv - Play Image Files Version 1.0"
 if ! main=$(wait_window "$(printf '%s' "$caption" | sed 's/[.[\*^$]/\\&/g')" 30); then
@@ -150,6 +193,56 @@ check "renamed files keep their content" "one two" \
 xdotool key shift+Tab space # Close
 sleep 0.5
 
+# Help > About, by keyboard: the box shows, centred; OK closes it.
+xdotool mousemove 640 300 click 1
+sleep 0.3
+xdotool key alt+h a
+if about=$(wait_window "About" 10); then
+    read -r ax ay aw ah <<<"$(geometry "$about")"
+    check "About box centred on the screen" "512 384" "$((ax + aw / 2)) $((ay + ah / 2))"
+    xdotool key Return
+    sleep 0.5
+    check "OK closes the About box" "" \
+        "$(xdotool search --onlyvisible --name '^About$' 2>/dev/null || true)"
+else
+    echo "FAIL: Help > About showed no box"
+    failures=$((failures + 1))
+fi
+
+# Option > Slide Demo: the welcome screen again; the first picture lands in the upper-left
+# corner, the lower-right stays dark blue. F5 ends the show; the floating toolbar stays
+# hidden.
+cp "$(dirname "$binary")"/pic?.jpg "$work/"
+xdotool mousemove 640 300 click 1
+sleep 0.3
+xdotool key alt+o d
+if demo=$(wait_window "Welcome To Vantaloop" 10); then
+    corner=
+    for _ in $(seq 20); do
+        corner=$(pixel 2 2)
+        [[ $corner == "0,0,128" ]] && break
+        sleep 0.1
+    done
+    check "the demonstration starts on a dark blue screen" "0,0,128" "$corner"
+    for _ in $(seq 60); do
+        corner=$(pixel 2 2)
+        [[ $corner != "0,0,128" ]] && break
+        sleep 0.1
+    done
+    check "the first picture lands in the upper-left corner" yes \
+        "$([[ -n $corner && $corner != "0,0,128" ]] && echo yes || echo "no ($corner)")"
+    check "the other corners stay dark blue" "0,0,128 0,0,128" "$(pixel 1021 765) $(pixel 1021 2)"
+    xdotool key F5
+    sleep 0.5
+    check "F5 ends the demonstration" "" \
+        "$(xdotool search --onlyvisible --name '^Welcome To Vantaloop$' 2>/dev/null || true)"
+    check "the floating toolbar stays hidden" "" \
+        "$(xdotool search --onlyvisible --name '^Control$' 2>/dev/null || true)"
+else
+    echo "FAIL: Option > Slide Demo showed no welcome screen"
+    failures=$((failures + 1))
+fi
+
 # File > Exit: No to saving the changed list, Yes to leaving. The program ends at once.
 xdotool mousemove 130 95 click 1
 sleep 0.5
@@ -167,6 +260,21 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 check "File > Exit > Yes ends the program" yes "$ended"
+
+# A second start: F5 closes the welcome screen at once.
+QT_QPA_PLATFORM=xcb "$work/vantaloop" >>"$log" 2>&1 &
+pid=$!
+if welcome=$(wait_window "Welcome To Vantaloop" 30); then
+    started=$SECONDS
+    xdotool key F5
+    sleep 0.5
+    check "F5 closes the welcome screen at once" "gone" \
+        "$(xwininfo -id "$welcome" | grep -q 'Map State: IsViewable' && echo shown || echo gone)"
+    check "... well before its three seconds" yes "$( ((SECONDS - started < 2)) && echo yes || echo no)"
+else
+    echo "FAIL: no welcome screen on the second start"
+    failures=$((failures + 1))
+fi
 
 if ((failures > 0)); then
     echo "--- program output"

@@ -23,12 +23,14 @@ namespace {
 
 struct Program {
     testing::ScriptedPrompts prompts;
-    MainWindow window{{&prompts, nullptr}};
+    MainWindow window{{&prompts, nullptr, nullptr, 0}};
     QTemporaryDir dir;
 
     Program()
     {
         window.show();
+        if (!QTest::qWaitFor([this] { return window.startedUp(); }))
+            qFatal("start-up did not finish");
         QDir(dir.path()).mkpath(QStringLiteral("sub"));
         for (const char *name : {"a.jpeg", "b.JPEG", ".dot.jpeg", "keep.txt", "sub/c.jpeg"})
             testing::writeFile(dir, QLatin1String(name), name);

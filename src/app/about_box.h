@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace vantaloop {
+
+// "About": the program's title, version and picture formats. Made when asked for,
+// modal, centred on the screen, and deleted when closed.
+class AboutBox : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit AboutBox(QWidget *parent = nullptr);
+
+    // Makes a box and shows it, modal; it deletes itself when closed.
+    static AboutBox *showModal(QWidget *asking);
+
+private:
+    QGroupBox *fraAbout;
+    QLabel *lblAbout;
+    QPushButton *cmdOK;
+};
+
+} // namespace vantaloop
