@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantaloop-bench: measures the program's own code paths. Each command prints one
 // line per measurement and a last line with the figure.
 //

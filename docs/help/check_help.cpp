@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a built help collection as the help window will read it: check_help FILE.qhc
 // The collection opens and holds one documentation; every page is in its table of
 // contents; every link, picture and style sheet of every page, every contents entry and

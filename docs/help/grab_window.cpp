@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a window of the X display as a small PNG, for the help's screenshots:
 // grab_window OUT.png WINDOW [X Y WIDTH HEIGHT] [--scale FACTOR]
 // WINDOW is an X window id as xdotool prints it, or "root" for the whole screen; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the five sample pictures of the demonstration show: draw_demo_pictures FOLDER
 // writes pic0.jpg to pic4.jpg there. The pictures are committed in resources/demo; run
 // this again only to change them. Each has its own size, one of them upright, so the

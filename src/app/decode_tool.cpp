@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantaloop-decode IN OUT.png: decodes a picture exactly as the program does and
 // writes it as PNG, so anyone can check a file the way Vantaloop sees it. On failure
 // it writes nothing, prints the reason and exits non-zero.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render_icon IN.svg SIZE OUT.png: draws an SVG picture at SIZE × SIZE pixels, for the
 // icon theme's fixed sizes. Used at build time only, so the PNG icons always match the
 // SVG they come from and render as Qt renders the program's own icon.

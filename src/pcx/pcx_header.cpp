@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pcx/pcx_header.h"
 
 namespace vantaloop::pcx {

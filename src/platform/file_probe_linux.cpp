@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dos_attributes_linux.h"
 #include "platform/file_probe.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/floating_toolbar.h"
 
 #include "player/control_buttons.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/picture_decoder.h"
 
 #include "pcx/pcx_header.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/folder_list_model.h"
 
 #include "platform/folder_listing.h"

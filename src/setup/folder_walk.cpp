@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/folder_walk.h"
 
 #include "platform/name_pattern.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/bmp_writer.h"
 #include "support/gif_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/welcome_screen.h"
 #include "player/image_viewer.h"
 #include "support/test_support.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a scratch folder, as a package would, and checks what the
 # desktop reads there: the launcher, the AppStream metadata, the slide-list file type,
 # the icons in every size the icon theme asks for, and the manual pages.

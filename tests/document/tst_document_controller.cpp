@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/document_controller.h"
 #include "document/list_file.h"
 #include "player/playback_controller.h"

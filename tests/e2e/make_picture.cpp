@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a picture of the given size for the end-to-end run: make_picture OUT WIDTHxHEIGHT.
 // The format follows OUT's extension.
 #include <QCoreApplication>

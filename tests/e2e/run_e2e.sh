@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real vantaloop binary on a 1024 × 768 virtual X screen and checks what a
 # user would see, from outside the process, with xdotool and xwininfo.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the reader and the updater of user.DOSATTRIB values, whose bytes
 // come from the file system and so from anyone who can write a file's attributes.
 #include "platform/dos_attrib_value.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes through the GIF decoder, every frame, must neither
 // crash nor touch memory they should not. Seeded with small GIFs.
 #include "player/gif_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the whole JPEG path (header, EXIF orientation, decoding into the
 // picture's buffer at full and reduced scale, turning, the fallback decoder) must
 // neither crash nor touch memory it should not. Seeded with tests/fixtures/jpeg.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes through the slide-list parser must neither crash nor
 // touch memory they should not, and every entry it gives must be one a line can
 // hold again.

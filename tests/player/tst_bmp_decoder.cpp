@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/bmp_decoder.h"
 #include "support/bmp_writer.h"
 

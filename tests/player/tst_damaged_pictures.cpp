@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "player/picture_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/gif_decoder.h"
 #include "support/gif_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/jpeg_decoder.h"
 #include "player/picture_decoder.h"
 

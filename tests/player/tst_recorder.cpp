@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/list_file.h"
 #include "player/playback_controller.h"
 #include "player/recorder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 #include "player/floating_toolbar.h"
 #include "setup/browse_widgets.h"
