@@ -107,4 +107,26 @@ void connectBrowser(FolderBrowser *browser, DriveList *drives, FolderListView *f
                      &FolderBrowser::openFolder);
 }
 
+QGroupBox *captionedFrame(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QLatin1String(name));
+    QFont bold = frame->font();
+    bold.setBold(true);
+    bold.setPointSizeF(12);
+    frame->setFont(bold);
+    return frame;
+}
+
+void plainFontInside(const QList<QGroupBox *> &frames, const QFont &windowFont)
+{
+    QFont plain = windowFont;
+    plain.setBold(false);
+    plain.setPointSizeF(windowFont.pointSizeF());
+    for (QGroupBox *frame : frames) {
+        for (QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->setFont(plain);
+    }
+}
+
 } // namespace vantaloop

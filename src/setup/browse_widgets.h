@@ -4,6 +4,7 @@
 #include "platform/volumes.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QListView>
 
 namespace vantaloop {
@@ -51,6 +52,12 @@ public:
 
     QList<int> selectedRows() const;
 };
+
+// A frame whose caption is bold, 12 point, as the windows that browse draw theirs.
+QGroupBox *captionedFrame(QWidget *parent, const char *name, const QString &caption);
+// Gives the controls inside the frames the window's own font, set explicitly so that
+// they do not inherit the frame's bold caption font.
+void plainFontInside(const QList<QGroupBox *> &frames, const QFont &windowFont);
 
 // Binds a window's drive list and folder list to its browser: picking a drive or
 // opening a folder asks the browser, and the drive list follows the browser's drive

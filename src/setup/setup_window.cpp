@@ -61,17 +61,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
     return widget;
 }
 
-QGroupBox *frame(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *box = named<QGroupBox>(parent, name);
-    box->setTitle(caption);
-    QFont font = box->font();
-    font.setBold(true);
-    font.setPointSizeF(12);
-    box->setFont(font);
-    return box;
-}
-
 } // namespace
 
 SetupWindow::SetupWindow(SlideListModel *list, QItemSelectionModel *selection,
@@ -92,9 +81,9 @@ SetupWindow::SetupWindow(SlideListModel *list, QItemSelectionModel *selection,
 
 void SetupWindow::createControls()
 {
-    fraSource = frame(this, "fraSource", tr("Files Selection"));
-    fraSelect = frame(this, "fraSelect", tr("Files Selected"));
-    fraPos = frame(this, "fraPos", tr("View Position"));
+    fraSource = captionedFrame(this, "fraSource", tr("Files Selection"));
+    fraSelect = captionedFrame(this, "fraSelect", tr("Files Selected"));
+    fraPos = captionedFrame(this, "fraPos", tr("View Position"));
 
     for (int i = 0; i < FileSource::TypeCount; ++i) {
         auto *box = named<QCheckBox>(fraSource, "chkType");
@@ -162,15 +151,7 @@ void SetupWindow::createControls()
     optPos[presentation::Center]->setChecked(true);
     updatePositionFocus();
 
-    // The frames' bold captions stay on the frames: their controls use the window's
-    // font, set explicitly so it is not inherited from the frame.
-    QFont plain = font();
-    plain.setBold(false);
-    plain.setPointSizeF(font().pointSizeF());
-    for (QGroupBox *box : {fraSource, fraSelect, fraPos}) {
-        for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            child->setFont(plain);
-    }
+    plainFontInside({fraSource, fraSelect, fraPos}, font());
 
     m_popup = named<QMenu>(this, "mnuPopup");
     m_popup->setTitle(tr("Popup"));

@@ -49,12 +49,7 @@ ToolWindow::ToolWindow(const platform::VolumeSource *volumes, UserPrompts *promp
 void ToolWindow::createFrame(const char *frameName, const QString &caption, const char *drives,
                              const char *folders, const char *files)
 {
-    m_frame = new QGroupBox(caption, this);
-    m_frame->setObjectName(QLatin1String(frameName));
-    QFont bold = m_frame->font();
-    bold.setBold(true);
-    bold.setPointSizeF(12);
-    m_frame->setFont(bold);
+    m_frame = captionedFrame(this, frameName, caption);
 
     m_drives = new DriveList(m_frame);
     m_drives->setObjectName(QLatin1String(drives));
@@ -105,9 +100,7 @@ void ToolWindow::showEvent(QShowEvent *event)
 
 void ToolWindow::layOutControls()
 {
-    // The frame's bold caption stays on the frame; its controls take the window's font.
-    for (QWidget *child : m_frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->setFont(font());
+    plainFontInside({m_frame}, font());
 
     const platform::Twips twips(logicalDpiX(), logicalDpiY());
     const QFontMetricsF metrics(font());
