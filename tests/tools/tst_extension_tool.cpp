@@ -44,10 +44,10 @@ struct Tree {
     QTemporaryDir dir;
     explicit Tree(const QStringList &files)
     {
-        for (const QString &spec : files) {
-            const QString path = spec.section(u'=', 0, 0);
+        for (const QString &entry : files) {
+            const QString path = entry.section(u'=', 0, 0);
             QDir(dir.path()).mkpath(QFileInfo(dir.filePath(path)).path());
-            testing::writeFile(dir, path, spec.section(u'=', 1).toUtf8());
+            testing::writeFile(dir, path, entry.section(u'=', 1).toUtf8());
         }
     }
     QString path(const QString &relative = {}) const
@@ -179,8 +179,8 @@ private slots:
             tools::applyExtension(tree.path(), {"jpeg", to}, false, names, &prompts);
 
         QMap<QString, QByteArray> expected;
-        for (const QString &spec : after)
-            expected.insert(spec.section(u'=', 0, 0), spec.section(u'=', 1).toUtf8());
+        for (const QString &entry : after)
+            expected.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1).toUtf8());
         QCOMPARE(snapshot(tree.path()), expected);
         QCOMPARE(prompts.questions.size(), questions);
         QCOMPARE(failed.size(), failures);
