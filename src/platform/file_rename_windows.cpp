@@ -1,30 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_rename.h"
+#include "platform/windows_calls.h"
 
 #include <QDir>
-#include <windows.h>
 
 namespace vantaloop::platform {
-
-namespace {
-
-const wchar_t *wide(const QString &path)
-{
-    return reinterpret_cast<const wchar_t *>(path.utf16());
-}
-
-QString lastError()
-{
-    wchar_t *text = nullptr;
-    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, ::GetLastError(), 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    const QString message = QString::fromWCharArray(text).trimmed();
-    ::LocalFree(text);
-    return message;
-}
-
-} // namespace
 
 QString renameFile(const QString &from, const QString &to, bool replace)
 {
