@@ -2,7 +2,8 @@
 // vantaloop-bench: measures the program's own code paths. Each command prints one
 // line per measurement and a last line with the figure.
 //
-//   decode FILE [--size WxH]   decoding speed, megapixels of the source per second
+//   decode FILE [--size WxH]   decoding speed, megapixels of the source per second, beside
+//                              libjpeg-turbo's own decode at the same scale for a JPEG
 //   step DIR [--view WxH|auto] time from a step to the picture on screen, and drift
 //   walk DIR                   recursive Add against a plain listing of the tree
 //   make-tree DIR FOLDERS FILES  empty .jpg files spread over folders, for walk
@@ -14,6 +15,7 @@
 #include "platform/volumes.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
+#include "player/jpeg_decoder.h"
 #include "player/picture_decoder.h"
 #include "player/playback_controller.h"
 #include "setup/file_source.h"
@@ -33,8 +35,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <turbojpeg.h>
 
 using namespace vantaloop;
 
@@ -71,25 +75,94 @@ QSize parseSize(const QString &text)
     return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
 }
 
+// libjpeg-turbo's own decode of a JPEG already in memory at one scale, into a buffer
+// made once: what tjbench times. The anchor for the program's JPEG path.
+class LibraryDecode {
+public:
+    LibraryDecode(const QByteArray &data, QSize fit)
+        : m_data(data)
+        , m_handle(tjInitDecompress())
+    {
+        int width = 0, height = 0, subsampling = 0, colourspace = 0;
+        if (!m_handle || tjDecompressHeader3(m_handle, bytes(), m_data.size(), &width, &height,
+                                             &subsampling, &colourspace) != 0)
+            return;
+        // The program turns the view for a sideways picture before choosing; the
+        // benchmark pictures are upright.
+        m_size = jpeg::coveringScale(QSize(width, height), fit).applied(QSize(width, height));
+        m_buffer.resize(qsizetype(m_size.width()) * m_size.height() * 4);
+    }
+    ~LibraryDecode() { tjDestroy(m_handle); }
+    LibraryDecode(const LibraryDecode &) = delete;
+    LibraryDecode &operator=(const LibraryDecode &) = delete;
+
+    bool ok() const { return !m_buffer.isEmpty(); }
+    QSize size() const { return m_size; }
+    double run()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        tjDecompress2(m_handle, bytes(), m_data.size(),
+                      reinterpret_cast<unsigned char *>(m_buffer.data()), m_size.width(),
+                      m_size.width() * 4, m_size.height(), TJPF_BGRX, 0);
+        return ms(timer.nsecsElapsed());
+    }
+
+private:
+    const unsigned char *bytes() const
+    {
+        return reinterpret_cast<const unsigned char *>(m_data.constData());
+    }
+
+    QByteArray m_data;
+    tjhandle m_handle;
+    QSize m_size;
+    QByteArray m_buffer;
+};
+
+double median(const QList<double> &values)
+{
+    return percentile(values, 0.5);
+}
+
 int decode(const QString &file, QSize fit)
 {
     constexpr int runs = 15;
-    double best = 1e300;
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+        return 1;
+    }
+    std::optional<LibraryDecode> library;
+    if (const QByteArray data = source.readAll(); jpeg::looksLikeJpeg(data))
+        library.emplace(data, fit);
+    if (library && !library->ok())
+        library.reset();
+    // The machine's speed drifts (shared cores): the two decodes take turns, each
+    // going first every other round, so both see the same machine.
+    QList<double> ours, theirs;
     QSize natural;
     for (int i = 0; i < runs; ++i) {
+        if (library && i % 2 == 1)
+            theirs.append(library->run());
         QElapsedTimer timer;
         timer.start();
         const DecodedPicture picture = decodePicture(file, fit);
-        const double t = ms(timer.nsecsElapsed());
+        ours.append(ms(timer.nsecsElapsed()));
         if (!picture.ok()) {
             std::fprintf(stderr, "cannot decode %s: %s\n", qPrintable(file),
                          qPrintable(picture.error));
             return 1;
         }
+        if (library && i % 2 == 0)
+            theirs.append(library->run());
         natural = picture.naturalSize;
-        std::printf("vantaloop run %d: %.1f ms (%dx%d shown)\n", i + 1, t, picture.image.width(),
-                    picture.image.height());
-        best = std::min(best, t);
+        std::printf("vantaloop run %d: %.1f ms (%dx%d shown)", i + 1, ours.last(),
+                    picture.image.width(), picture.image.height());
+        if (library)
+            std::printf("; libjpeg-turbo at %dx%d: %.1f ms", library->size().width(),
+                        library->size().height(), theirs.last());
+        std::printf("\n");
     }
     // Qt's own reader on the same file, as it would be used without our path.
     double qtBest = 1e300;
@@ -107,12 +180,20 @@ int decode(const QString &file, QSize fit)
     const double megapixels = double(natural.width()) * natural.height() / 1e6;
     std::printf("qt QImageReader: %.1f MP/s (best %.1f ms)\n", megapixels / (qtBest / 1000),
                 qtBest);
-    std::printf(
-        "vantaloop decode: %.1f MP/s (best of %d: %.1f ms, %.1f MP%s)\n",
-        megapixels / (best / 1000), runs, best, megapixels,
-        fit.isValid()
-            ? qPrintable(QStringLiteral(", fitted into %1x%2").arg(fit.width()).arg(fit.height()))
-            : "");
+    const QString fitted =
+        fit.isValid() ? QStringLiteral(", fitted into %1x%2").arg(fit.width()).arg(fit.height())
+                      : QString();
+    if (library) {
+        std::printf("libjpeg-turbo alone: %.1f MP/s (median of %d: %.1f ms, decoding at %dx%d)\n",
+                    megapixels / (median(theirs) / 1000), runs, median(theirs),
+                    library->size().width(), library->size().height());
+    }
+    std::printf("vantaloop decode: %.1f MP/s (median of %d: %.1f ms, %.1f MP%s)%s\n",
+                megapixels / (median(ours) / 1000), runs, median(ours), megapixels,
+                qPrintable(fitted),
+                library ? qPrintable(QStringLiteral(" = %1 x libjpeg-turbo's speed")
+                                         .arg(median(theirs) / median(ours), 0, 'f', 2))
+                        : "");
     return 0;
 }
 

@@ -2,10 +2,12 @@
 #include "player/jpeg_decoder.h"
 
 #include "platform/image_memory.h"
+#include "player/presentation.h"
 
 #include <QTransform>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <turbojpeg.h>
 
 namespace vantaloop::jpeg {
@@ -53,6 +55,31 @@ int orientationInTiff(const uchar *tiff, qsizetype size)
         }
     }
     return 1;
+}
+
+// A picture decoded only to be fitted is thrown away at once. Each decoding thread
+// keeps one buffer for it, so a step through large pictures does not pay for fresh
+// pages every time (6 MB for a 24 MP picture shown at 1024 x 768); a larger picture
+// gets memory of its own, so no thread keeps more than this.
+constexpr qint64 ScratchLimitBytes = qint64(64) * 1024 * 1024;
+
+// An image over the thread's buffer: it must not outlive the next decode on this
+// thread, so only the fitted copy made from it is kept. Null when too large.
+QImage scratchImage(QSize size, QImage::Format format)
+{
+    thread_local std::unique_ptr<uchar[]> buffer;
+    thread_local qint64 capacity = 0;
+    const qint64 bytes = imageBytes(size, format);
+    if (bytes > ScratchLimitBytes)
+        return {};
+    if (bytes > capacity) {
+        buffer.reset(new (std::nothrow) uchar[size_t(bytes)]);
+        capacity = buffer ? bytes : 0;
+        if (!buffer)
+            return {};
+    }
+    return QImage(buffer.get(), size.width(), size.height(), qsizetype(bytes / size.height()),
+                  format);
 }
 
 bool turnsSideways(int orientation)
@@ -109,6 +136,31 @@ QImage oriented(QImage image, int orientation)
     }
 }
 
+QSize Scale::applied(QSize size) const
+{
+    const tjscalingfactor factor{num, denom};
+    return {TJSCALED(size.width(), factor), TJSCALED(size.height(), factor)};
+}
+
+Scale coveringScale(QSize size, QSize cover)
+{
+    Scale chosen;
+    int factorCount = 0;
+    const tjscalingfactor *factors = tjGetScalingFactors(&factorCount);
+    if (!cover.isValid() || !factors)
+        return chosen;
+    const QSize wanted(std::min(size.width(), cover.width()),
+                       std::min(size.height(), cover.height()));
+    for (int i = 0; i < factorCount; ++i) {
+        const Scale candidate{factors[i].num, factors[i].denom};
+        const QSize scaled = candidate.applied(size);
+        const bool covers = scaled.width() >= wanted.width() && scaled.height() >= wanted.height();
+        if (covers && candidate.num * chosen.denom < chosen.num * candidate.denom)
+            chosen = candidate;
+    }
+    return chosen;
+}
+
 std::optional<DecodedPicture> decode(QByteArrayView data, QSize cover, qint64 limit)
 {
     Handle handle(tjInitDecompress());
@@ -133,31 +185,29 @@ std::optional<DecodedPicture> decode(QByteArrayView data, QSize cover, qint64 li
     const QSize natural = turnsSideways(orientation) ? QSize(height, width) : QSize(width, height);
     const QSize coverUnturned = turnsSideways(orientation) ? cover.transposed() : cover;
 
-    // The smallest scale that still covers the size the picture will be shown at.
-    int factorCount = 0;
-    const tjscalingfactor *factors = tjGetScalingFactors(&factorCount);
-    tjscalingfactor chosen{1, 1};
-    if (cover.isValid() && factors) {
-        for (int i = 0; i < factorCount; ++i) {
-            const tjscalingfactor f = factors[i];
-            const int w = TJSCALED(width, f);
-            const int h = TJSCALED(height, f);
-            const bool covers = w >= std::min(width, coverUnturned.width()) &&
-                                h >= std::min(height, coverUnturned.height());
-            if (covers && f.num * chosen.denom < chosen.num * f.denom)
-                chosen = f;
-        }
-    }
-    const int w = TJSCALED(width, chosen);
-    const int h = TJSCALED(height, chosen);
+    const Scale scale = coveringScale(QSize(width, height), coverUnturned);
+    const QSize scaled = scale.applied(QSize(width, height));
+    const int w = scaled.width();
+    const int h = scaled.height();
     const bool grey = colourspace == TJCS_GRAY;
     const QImage::Format format = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
-    // At its peak the decode holds the file, the picture and, when it is turned, the
-    // turned copy.
-    const int copies = orientation == 1 ? 1 : 2;
-    if (data.size() + copies * imageBytes(QSize(w, h), format) > limit)
+    // Fitted before it is turned, so the turned copy is the small one; the size is
+    // the one the upright picture fits at.
+    const QSize upright = turnsSideways(orientation) ? scaled.transposed() : scaled;
+    const QSize shownUpright = presentation::fittedSize(upright, cover.isValid() ? cover : upright);
+    const QSize shown = turnsSideways(orientation) ? shownUpright.transposed() : shownUpright;
+    const bool fitting = shown != scaled;
+    const bool turning = orientation != 1;
+    // At its peak the decode holds the file, the picture as decoded and, when it is
+    // fitted or turned, the fitted and the turned copy.
+    const qint64 decodedBytes = imageBytes(scaled, format);
+    const qint64 shownBytes = imageBytes(shown, format);
+    if (data.size() + decodedBytes + (fitting ? shownBytes : 0) + (turning ? shownBytes : 0) >
+        limit)
         return decodeFailed(DecodeFailure::TooLarge, natural);
-    QImage image = platform::allocateImage(QSize(w, h), format);
+    QImage image = fitting ? scratchImage(scaled, format) : QImage();
+    if (image.isNull())
+        image = platform::allocateImage(scaled, format);
     if (image.isNull())
         return decodeFailed(DecodeFailure::NoMemory);
     // QImage::Format_RGB32 is 0xffRRGGBB in native order: B, G, R, X bytes here.
@@ -171,7 +221,7 @@ std::optional<DecodedPicture> decode(QByteArrayView data, QSize cover, qint64 li
         return decodeFailed(DecodeFailure::Damaged);
     DecodedPicture result;
     result.naturalSize = natural;
-    result.image = oriented(std::move(image), orientation);
+    result.image = oriented(fitting ? scaledDown(image, shown) : std::move(image), orientation);
     if (result.image.isNull())
         return decodeFailed(DecodeFailure::NoMemory);
     return result;

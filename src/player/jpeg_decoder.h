@@ -19,6 +19,17 @@ int exifOrientation(QByteArrayView data);
 // The picture turned as an EXIF orientation says.
 QImage oriented(QImage image, int orientation);
 
+// A scale libjpeg-turbo decodes at: num / denom of the stored size.
+struct Scale {
+    int num = 1;
+    int denom = 1;
+    QSize applied(QSize size) const;
+};
+
+// The smallest scale at which a picture stored at size (before any turn) still
+// covers cover, or as much of it as the picture has; 1/1 when cover is invalid.
+Scale coveringScale(QSize size, QSize cover);
+
 // Decodes with libjpeg-turbo straight into the image's buffer. With cover valid, at
 // the smallest scale whose upright size still covers cover (the size the picture
 // will be shown at); otherwise at full size. limit bounds what the decode holds at

@@ -2,6 +2,7 @@
 #include "player/picture_decoder.h"
 
 #include "pcx/pcx_header.h"
+#include "platform/image_memory.h"
 #include "player/bmp_decoder.h"
 #include "player/gif_decoder.h"
 #include "player/jpeg_decoder.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <limits>
 
 namespace vantaloop {
@@ -36,6 +38,28 @@ void setQtAllocationLimitOnce()
     Q_UNUSED(set);
 }
 
+} // namespace
+
+QImage scaledDown(const QImage &image, QSize shown)
+{
+    // A JPEG comes from its decoder at most twice the size it is shown at; over so
+    // short a way bilinear filtering still weighs every source pixel, and takes a
+    // quarter of the time of Qt's area averaging, which a greater reduction needs.
+    const bool shortWay = image.width() < 2 * shown.width() && image.height() < 2 * shown.height();
+    if (!shortWay || image.format() != QImage::Format_RGB32)
+        return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage result = platform::allocateImage(shown, QImage::Format_RGB32);
+    if (result.isNull())
+        return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(result.rect(), image);
+    return result;
+}
+
+namespace {
+
 // Shrinks a picture that is larger than fitInto; smaller ones stay as they are.
 QImage fitted(QImage image, QSize fitInto)
 {
@@ -44,8 +68,12 @@ QImage fitted(QImage image, QSize fitInto)
     const QSize shown = presentation::fittedSize(image.size(), fitInto);
     if (shown == image.size())
         return image;
-    return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return scaledDown(image, shown);
 }
+
+} // namespace
+
+namespace {
 
 DecodeFailure pcxFailure(pcx::Problem problem)
 {

@@ -46,6 +46,9 @@ DecodedPicture decodeFailed(DecodeFailure failure, QSize size = {});
 // Bytes a picture of this size takes in this format, as QImage lays it out.
 qint64 imageBytes(QSize size, QImage::Format format);
 
+// A new picture: image scaled down to exactly shown, smoothly.
+QImage scaledDown(const QImage &image, QSize shown);
+
 // Decodes the picture at path, its format taken from the content rather than the
 // name (PCX included), turned as its orientation tag says. With fitInto valid, a
 // larger picture comes back scaled down to fit it, proportions kept (JPEG is decoded

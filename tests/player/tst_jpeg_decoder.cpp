@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/jpeg_decoder.h"
 #include "player/picture_decoder.h"
+#include "player/presentation.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 using namespace vantaloop;
 
@@ -158,15 +160,62 @@ private slots:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "JPEG");
+        QCOMPARE(jpeg::coveringScale(QSize(800, 600), fit).applied(QSize(800, 600)), decoded);
         const auto raw = jpeg::decode(bytes, fit, 1 << 30);
         QVERIFY(raw);
-        QCOMPARE(raw->image.size(), decoded);
+        QCOMPARE(raw->image.size(), shown);
         QCOMPARE(raw->naturalSize, QSize(800, 600));
 
         QTemporaryDir dir;
         const DecodedPicture picture = decodePicture(saved(dir, bytes), fit);
         QCOMPARE(picture.image.size(), shown);
         QCOMPARE(picture.naturalSize, QSize(800, 600));
+    }
+
+    // Fitting filters the whole picture: no edge darkened by samples from outside it,
+    // and a fine pattern reduced far averages out instead of showing one phase of it.
+    void fittingFiltersEveryPixel_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("fit");
+        QTest::addColumn<bool>("checkered");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("flat JPEG, a short way")
+            << QByteArray("JPEG") << QSize(900, 600) << QSize(620, 500) << false << 255;
+        QTest::newRow("flat BMP, a short way")
+            << QByteArray("BMP") << QSize(300, 200) << QSize(200, 200) << false << 255;
+        QTest::newRow("checkered BMP, three times smaller")
+            << QByteArray("BMP") << QSize(600, 402) << QSize(200, 134) << true << 128;
+    }
+    void fittingFiltersEveryPixel()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, size);
+        QFETCH(QSize, fit);
+        QFETCH(bool, checkered);
+        QFETCH(int, expected);
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y,
+                               checkered && (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, format, 95));
+        const DecodedPicture picture = decodePictureData(bytes, fit);
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QVERIFY(picture.image.width() <= fit.width() && picture.image.height() <= fit.height());
+        QVERIFY(picture.image.width() < size.width());
+        for (int y = 0; y < picture.image.height(); ++y) {
+            for (int x = 0; x < picture.image.width(); ++x) {
+                const int grey = qGray(picture.image.pixel(x, y));
+                if (std::abs(grey - expected) > 16)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(grey)));
+            }
+        }
     }
 
     void greyPicturesStayGrey()
@@ -207,6 +256,18 @@ private slots:
         for (const QPoint at : {QPoint(1, 1), QPoint(reference.width() - 2, reference.height() - 2),
                                 QPoint(reference.width() - 2, 1)})
             QCOMPARE(reddish(ours.image.pixel(at)), reddish(reference.pixel(at)));
+
+        // Fitted (and so turned after fitting), the same way round.
+        const QSize fit = reference.size() * 2 / 5;
+        const DecodedPicture small = decodePicture(path, fit);
+        QVERIFY2(small.ok(), qPrintable(small.error));
+        QCOMPARE(small.image.size(), presentation::fittedSize(reference.size(), fit));
+        const QImage smallReference =
+            reference.scaled(small.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QSize last = small.image.size() - QSize(2, 2);
+        for (const QPoint at :
+             {QPoint(1, 1), QPoint(last.width(), last.height()), QPoint(last.width(), 1)})
+            QCOMPARE(reddish(small.image.pixel(at)), reddish(smallReference.pixel(at)));
     }
 
     // What libjpeg-turbo can decode is shown: warnings are no failure, and layouts
