@@ -102,6 +102,7 @@ MainWindow::MainWindow(const MainWindowServices &services)
     for (const Qt::Key key : toolbar::mediaKeys()) {
         auto *media = new QShortcut(QKeySequence(key), this);
         media->setContext(Qt::ApplicationShortcut);
+        media->setAutoRepeat(toolbar::showKeyRepeats(key));
         connect(media, &QShortcut::activated, this,
                 [this, key] { runShowKey(key, toolbar::KeyPlace::Program); });
     }
@@ -339,9 +340,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // Keys a focused toolbar button takes itself (Space presses it, the arrows move
     // between buttons) do not come this far.
     if (event->type() == QEvent::KeyPress) {
-        const QKeyCombination key = static_cast<QKeyEvent *>(event)->keyCombination();
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const QKeyCombination key = press->keyCombination();
         if (toolbar::isShowWindowKey(key)) {
-            runShowKey(key, toolbar::KeyPlace::ShowWindow);
+            if (!press->isAutoRepeat() || toolbar::showKeyRepeats(key))
+                runShowKey(key, toolbar::KeyPlace::ShowWindow);
             return true;
         }
     }

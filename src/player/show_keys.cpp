@@ -74,6 +74,12 @@ bool isShowWindowKey(QKeyCombination key)
     return commandForShowKey(key, KeyPlace::ShowWindow, PlayState::Stopped) != Command::None;
 }
 
+bool showKeyRepeats(QKeyCombination key)
+{
+    const Command command = commandForShowKey(key, KeyPlace::ShowWindow, PlayState::Stopped);
+    return command == Command::Next || command == Command::Previous;
+}
+
 std::span<const Qt::Key> mediaKeys()
 {
     return media;

@@ -23,6 +23,10 @@ Command commandForShowKey(QKeyCombination key, KeyPlace place, PlayState state);
 // Whether a key pressed in a show window drives the show (in some play state).
 bool isShowWindowKey(QKeyCombination key);
 
+// Whether holding the key down repeats its command: stepping does; Play, Pause and
+// Stop do not, so a held Space does not flicker between Play and Pause.
+bool showKeyRepeats(QKeyCombination key);
+
 // The multimedia keys, which the program takes in all of its windows.
 std::span<const Qt::Key> mediaKeys();
 

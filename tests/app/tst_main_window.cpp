@@ -560,6 +560,29 @@ private slots:
         QCOMPARE(p.window.playback().currentIndex(), index);
     }
 
+    // Space held down pauses once (a repeat would play again); Right steps on with each
+    // repeat.
+    void heldKeys()
+    {
+        Program p;
+        p.addPictures(3);
+        button(p.floatingBar(), "Play")->trigger();
+        ImageWindow *image = p.window.imageWindow();
+        QTRY_VERIFY(image->isVisible());
+        image->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(image));
+        const auto hold = [image](Qt::Key key) {
+            for (bool repeat : {false, true}) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+                QApplication::sendEvent(image, &press);
+            }
+        };
+        hold(Qt::Key_Space);
+        QCOMPARE(p.window.playback().playState(), PlayState::Paused);
+        hold(Qt::Key_Right);
+        QCOMPARE(p.window.playback().currentIndex(), 2);
+    }
+
     // A toolbar button reached with Tab takes Space itself, as any button does, and
     // the arrows move between the buttons; Esc still stops the show.
     void aFocusedToolbarButtonKeepsItsKeys()

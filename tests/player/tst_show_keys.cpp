@@ -88,6 +88,26 @@ private slots:
             QCOMPARE(toolbar::isShowWindowKey(key), commands.first() != Command::None);
     }
 
+    // Held down, the stepping keys repeat; the others act once, so a held Space does
+    // not flicker between Play and Pause.
+    void onlySteppingRepeats_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("repeats");
+        for (int key : {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_PageUp,
+                        Qt::Key_MediaNext, Qt::Key_MediaPrevious})
+            QTest::addRow("%x", key) << key << true;
+        for (int key : {Qt::Key_Space, Qt::Key_Escape, Qt::Key_MediaTogglePlayPause,
+                        Qt::Key_MediaPlay, Qt::Key_MediaPause, Qt::Key_MediaStop, Qt::Key_P})
+            QTest::addRow("%x", key) << key << false;
+    }
+    void onlySteppingRepeats()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, repeats);
+        QCOMPARE(toolbar::showKeyRepeats(Qt::Key(key)), repeats);
+    }
+
     void everyMediaKeyDrivesTheShowEverywhere()
     {
         QCOMPARE(toolbar::mediaKeys().size(), std::size_t(6));
