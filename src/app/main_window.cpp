@@ -8,6 +8,7 @@
 #include "app/version.h"
 #include "app/welcome_screen.h"
 #include "document/picture_printing.h"
+#include "platform/screen_saver_dbus.h"
 #include "player/control_buttons.h"
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -80,6 +82,9 @@ MainWindow::MainWindow(const MainWindowServices &services)
     , m_volumes(services.volumes ? services.volumes : &m_systemVolumes)
     , m_source(m_volumes, m_prompts, &m_driveFolders)
     , m_recorder(&m_list, &m_playback, m_prompts, m_folders.work)
+    , m_ownScreenSaver(services.screenSaver ? nullptr
+                                            : std::make_unique<platform::DBusScreenSaver>())
+    , m_screenAwake(services.screenSaver ? services.screenSaver : m_ownScreenSaver.get())
     , m_mdi(new QMdiArea(this))
     , m_welcomeMilliseconds(services.welcomeMilliseconds)
 {
@@ -93,6 +98,14 @@ MainWindow::MainWindow(const MainWindowServices &services)
     auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
     f1->setContext(Qt::ApplicationShortcut);
     connect(f1, &QShortcut::activated, this, &MainWindow::showHelpForActiveWindow);
+    // The multimedia keys drive the show from every window of the program.
+    for (const Qt::Key key : toolbar::mediaKeys()) {
+        auto *media = new QShortcut(QKeySequence(key), this);
+        media->setContext(Qt::ApplicationShortcut);
+        media->setAutoRepeat(toolbar::showKeyRepeats(key));
+        connect(media, &QShortcut::activated, this,
+                [this, key] { runShowKey(key, toolbar::KeyPlace::Program); });
+    }
     updateMenuBar();
     createToolbar();
 
@@ -109,6 +122,8 @@ MainWindow::MainWindow(const MainWindowServices &services)
     connect(&m_playback, &PlaybackController::playStateChanged, this, [this](PlayState state) {
         syncPlayButtons(m_floating->toolBar(), state);
         syncPlayButtons(tlBar, state);
+        m_screenAwake.follow(state);
+        m_pointer.follow(state);
     });
     connect(&m_recorder, &Recorder::recordingChanged, this, &MainWindow::showRecording);
 
@@ -229,6 +244,10 @@ void MainWindow::finishStartUp()
     m_playback.setDisplay(m_imageWindow.get());
     connect(m_setupWindow, &SetupWindow::positionChosen, m_imageWindow.get(),
             &ImageWindow::setPositionCode);
+    connect(m_imageWindow.get(), &ImageWindow::pointerMoved, &m_pointer, &PointerHiding::pointerAt);
+    connect(&m_pointer, &PointerHiding::hiddenChanged, m_imageWindow.get(),
+            &ImageWindow::setPointerHidden);
+    m_imageWindow->installEventFilter(this);
     m_startedUp = true;
     emit startUpFinished();
 }
@@ -264,6 +283,7 @@ void MainWindow::showFloatingToolbar()
                 [this](const QPoint &at) { m_setupWindow->popupMenu()->popup(at); });
         connect(m_setupWindow, &SetupWindow::toolbarPlacementChosen, m_floating.get(),
                 &FloatingToolbar::placeToolbar);
+        m_floating->installEventFilter(this);
     }
     m_floating->show();
 }
@@ -308,6 +328,27 @@ void MainWindow::runCommand(toolbar::Command command)
     case Command::None:
         break;
     }
+}
+
+void MainWindow::runShowKey(QKeyCombination key, toolbar::KeyPlace place)
+{
+    runCommand(toolbar::commandForShowKey(key, place, m_playback.playState()));
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Keys a focused toolbar button takes itself (Space presses it, the arrows move
+    // between buttons) do not come this far.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const QKeyCombination key = press->keyCombination();
+        if (toolbar::isShowWindowKey(key)) {
+            if (!press->isAutoRepeat() || toolbar::showKeyRepeats(key))
+                runShowKey(key, toolbar::KeyPlace::ShowWindow);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::fileMenuCommand(int index)
@@ -505,6 +546,7 @@ void MainWindow::exitProgram()
     m_ending = true;
     m_help->closeHelp();
     m_recorder.stopRecording();
+    m_screenAwake.release();
     emit programEnding();
     for (QWidget *window :
          {static_cast<QWidget *>(m_imageWindow.get()), static_cast<QWidget *>(m_floating.get()),

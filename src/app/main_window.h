@@ -6,7 +6,10 @@
 #include "document/document_controller.h"
 #include "platform/volumes.h"
 #include "player/playback_controller.h"
+#include "player/pointer_hiding.h"
 #include "player/recorder.h"
+#include "player/screen_awake.h"
+#include "player/show_keys.h"
 #include "player/toolbar_logic.h"
 #include "setup/file_source.h"
 #include "setup/setup_controller.h"
@@ -32,8 +35,12 @@ class ToolWindow;
 class UserPrompts;
 class WelcomeScreen;
 
+namespace platform {
+class ScreenSaver;
+}
+
 // What the program takes from outside. Tests give their own; left empty, the real
-// ones are used: message boxes and the system's volumes.
+// ones are used: message boxes, the system's volumes, the desktop's screen saver.
 struct MainWindowServices {
     UserPrompts *prompts = nullptr;
     const platform::VolumeSource *volumes = nullptr;
@@ -41,6 +48,8 @@ struct MainWindowServices {
     // How long the welcome screen greets at start-up, and between the demonstration's
     // pictures.
     int welcomeMilliseconds = 3000;
+    // Kept awake while a show plays.
+    platform::ScreenSaver *screenSaver = nullptr;
 };
 
 // "Play Image Files": the frame the setup window opens in, with the menus and the
@@ -82,6 +91,8 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // The show's keys in the image window and the floating toolbar.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createToolbar();
@@ -94,6 +105,7 @@ private:
     void showSetupWindow();
     void showFloatingToolbar();
     void runCommand(toolbar::Command command);
+    void runShowKey(QKeyCombination key, toolbar::KeyPlace place);
     void fileMenuCommand(int index);
     void helpMenuCommand(int index);
     // F1: the help page of the window the user is in, or the contents.
@@ -124,6 +136,9 @@ private:
     DriveFolders m_driveFolders; // the process's, shared by every window that browses
     FileSource m_source;
     Recorder m_recorder;
+    std::unique_ptr<platform::ScreenSaver> m_ownScreenSaver;
+    ScreenAwake m_screenAwake;
+    PointerHiding m_pointer;
 
     QMdiArea *m_mdi;
     QMdiSubWindow *m_setupSub = nullptr;

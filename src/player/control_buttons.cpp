@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/control_buttons.h"
 
+#include "player/show_keys.h"
 #include "player/toolbar_logic.h"
 
 #include <QAction>
@@ -114,6 +115,18 @@ void addControlButtons(QToolBar *bar, bool withDocumentButtons)
     }
     for (const Button &button : playButtons)
         addButton(bar, button);
+}
+
+void addKeysToToolTips(const QToolBar *bar)
+{
+    for (QAction *action : bar->actions()) {
+        const QString keys =
+            toolbar::showWindowKeysText(toolbar::commandForKey(action->objectName(), false));
+        if (!keys.isEmpty()) {
+            action->setToolTip(
+                QCoreApplication::translate("ControlToolbar", "%1 (%2)").arg(action->text(), keys));
+        }
+    }
 }
 
 QAction *buttonForKey(const QToolBar *bar, const QString &key)

@@ -19,6 +19,10 @@ inline constexpr QSize ControlButtonSize(23, 22);
 // toolbar also carries the document buttons and two separators.
 void addControlButtons(QToolBar *bar, bool withDocumentButtons);
 
+// Names the show's keys in the tooltips of the buttons they stand for ("Pause
+// (Space)"); the buttons' accessible names stay as they are.
+void addKeysToToolTips(const QToolBar *bar);
+
 QAction *buttonForKey(const QToolBar *bar, const QString &key);
 
 // Shows one of each twin pair as the play state says.

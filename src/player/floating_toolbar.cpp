@@ -27,7 +27,12 @@ FloatingToolbar::FloatingToolbar(QWidget *parent)
     m_bar->layout()->setContentsMargins(0, 0, 0, 0);
     m_bar->layout()->setSpacing(0);
     addControlButtons(m_bar, false);
+    addKeysToToolTips(m_bar);
     m_bar->move(2, 2);
+    // A click on the toolbar, as on a button, gives the keyboard to the toolbar itself,
+    // where the show's keys work; Tab goes on to the buttons.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
     placeToolbar(toolbar::BottomRight);
 }
 

@@ -5,6 +5,7 @@
 #include "player/picture_decoder.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace vantaloop {
@@ -18,6 +19,12 @@ ImageWindow::ImageWindow(QWidget *parent)
     m_viewer->setObjectName(QStringLiteral("vwrImage"));
     m_viewer->move(0, 0);
     move(0, 0);
+    // Keys reach the show when the window is clicked; the pointer is followed without a
+    // button held (the viewer passes its moves on to the window).
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
+    setMouseTracking(true);
+    m_viewer->setMouseTracking(true);
     connect(m_viewer, &ImageViewer::pictureLoaded, this, [this] {
         placeImageWindow();
         finishShowing(true);
@@ -83,6 +90,20 @@ void ImageWindow::prefetch(const QStringList &paths)
 void ImageWindow::bringToTop()
 {
     raise();
+}
+
+void ImageWindow::setPointerHidden(bool hidden)
+{
+    if (hidden)
+        setCursor(Qt::BlankCursor);
+    else
+        unsetCursor();
+}
+
+void ImageWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    emit pointerMoved(event->globalPosition().toPoint());
+    QWidget::mouseMoveEvent(event);
 }
 
 void ImageWindow::hideWindow()

@@ -36,6 +36,16 @@ public:
     void bringToTop() override;
     void hideWindow() override;
 
+    // A blank pointer over the window, while the show wants it out of the way.
+    void setPointerHidden(bool hidden);
+
+signals:
+    // The pointer moved over the window, to this screen position.
+    void pointerMoved(QPoint globalPosition);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+
 private:
     void finishShowing(bool shown);
 

@@ -3,12 +3,14 @@
 #include "app/welcome_screen.h"
 #include "document/list_file.h"
 #include "platform/help_display.h"
+#include "platform/screen_saver.h"
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "setup/setup_window.h"
 #include "support/test_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -28,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace vantaloop;
 
@@ -71,16 +75,43 @@ struct FakeHelp : HelpDisplay {
     void closeHelp() override { calls.append(QStringLiteral("close")); }
 };
 
+// Writes down what the program asks of the desktop's screen saver.
+struct FakeScreenSaver : platform::ScreenSaver {
+    QStringList calls;
+    void inhibit() override { calls.append(QStringLiteral("inhibit")); }
+    void release() override { calls.append(QStringLiteral("release")); }
+};
+
+bool pointerHidden(const QWidget *window)
+{
+    return window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() == Qt::BlankCursor;
+}
+
+// A key as the keyboard gives it, also one without a character (the multimedia keys).
+void pressKey(QWidget *widget, int key)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(key), QString(), Qt::NoModifier);
+}
+
+// The pointer moves over a widget with no button held.
+void movePointer(QWidget *widget, QPoint to)
+{
+    QMouseEvent move(QEvent::MouseMove, to, widget->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
 struct Program {
     testing::ScriptedPrompts prompts;
     FakeHelp help;
+    FakeScreenSaver screenSaver;
     MainWindow window;
     QTemporaryDir dir;
 
     // welcome: how long the welcome screen stays; by default its first tick comes at
     // once, and the program is ready when the constructor returns.
     explicit Program(int welcome = 0, bool waitForStartUp = true)
-        : window({&prompts, nullptr, &help, welcome})
+        : window({&prompts, nullptr, &help, welcome, &screenSaver})
     {
         window.show();
         if (waitForStartUp && !QTest::qWaitFor([this] { return window.startedUp(); }))
@@ -429,7 +460,247 @@ private slots:
         }
         QVERIFY(!button(p.mainBar(), "Record")->isVisible());
         QVERIFY(!button(p.floatingBar(), "Record")->isVisible());
-        QCOMPARE(button(p.floatingBar(), "Prev")->toolTip(), QStringLiteral("Previous"));
+        QCOMPARE(button(p.mainBar(), "Prev")->toolTip(), QStringLiteral("Previous"));
+    }
+
+    // The floating toolbar's tooltips name the show's keys after the button's own text;
+    // what a screen reader says for a button stays that text.
+    void floatingToolTipsNameTheKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Prev") << "Prev"
+                              << "Previous (Left, PgUp)"
+                              << "Previous";
+        QTest::newRow("Next") << "Next"
+                              << "Next (Right, PgDown)"
+                              << "Next";
+        QTest::newRow("Play") << "Play"
+                              << "Play (Space)"
+                              << "Play";
+        QTest::newRow("PlayOn") << "PlayOn"
+                                << "Play (Space)"
+                                << "Play";
+        QTest::newRow("Pause") << "Pause"
+                               << "Pause (Space)"
+                               << "Pause";
+        QTest::newRow("PauseOn") << "PauseOn"
+                                 << "Pause (Space)"
+                                 << "Pause";
+        QTest::newRow("Stop") << "Stop"
+                              << "Stop (Esc)"
+                              << "Stop";
+        QTest::newRow("Back") << "Back"
+                              << "Back"
+                              << "Back";
+        QTest::newRow("Record") << "Record"
+                                << "Record"
+                                << "Record";
+    }
+    void floatingToolTipsNameTheKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, toolTip);
+        QFETCH(QString, name);
+        Program p;
+        QAction *action = button(p.floatingBar(), key.toLatin1().constData());
+        QCOMPARE(action->toolTip(), toolTip);
+        QCOMPARE(button(p.mainBar(), key.toLatin1().constData())->toolTip(), name);
+        QWidget *widget = p.floatingBar()->widgetForAction(action);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // The keys reach the show from the image window and the floating toolbar, once
+    // either has the keyboard: Space toggles, Esc stops, Right and Page Down step on,
+    // Left and Page Up step back. A show of three pictures plays its first.
+    void showKeysInTheShowWindows_data()
+    {
+        QTest::addColumn<bool>("floating");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("index");
+        for (bool floating : {false, true}) {
+            const QByteArray where = floating ? "floating toolbar: " : "image window: ";
+            auto row = [&](const char *name, QList<int> keys, int state, int index) {
+                QTest::newRow((where + name).constData()) << floating << keys << state << index;
+            };
+            row("Space pauses", {Qt::Key_Space}, 2, 0);
+            row("Space again plays on", {Qt::Key_Space, Qt::Key_Space}, 1, 1);
+            row("Esc stops", {Qt::Key_Escape}, 0, -1);
+            row("Right", {Qt::Key_Right}, 1, 1);
+            row("Page Down", {Qt::Key_PageDown}, 1, 1);
+            row("Left", {Qt::Key_Left}, 1, 2);
+            row("Page Up", {Qt::Key_PageUp}, 1, 2);
+            row("media stop", {Qt::Key_MediaStop}, 0, -1);
+            row("a letter does nothing", {Qt::Key_P}, 1, 0);
+        }
+    }
+    void showKeysInTheShowWindows()
+    {
+        QFETCH(bool, floating);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, state);
+        QFETCH(int, index);
+        Program p;
+        p.addPictures(3);
+        button(p.floatingBar(), "Play")->trigger();
+        QTRY_VERIFY(p.window.imageWindow()->isVisible());
+        QWidget *window =
+            floating ? static_cast<QWidget *>(p.window.floatingToolbar()) : p.window.imageWindow();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // The window itself has the keyboard, not one of its buttons.
+        QCOMPARE(QApplication::focusWidget(), window);
+        for (int key : keys)
+            pressKey(QApplication::focusWidget(), key);
+        QCOMPARE(int(p.window.playback().playState()), state);
+        QCOMPARE(p.window.playback().currentIndex(), index);
+    }
+
+    // Space held down pauses once (a repeat would play again); Right steps on with each
+    // repeat.
+    void heldKeys()
+    {
+        Program p;
+        p.addPictures(3);
+        button(p.floatingBar(), "Play")->trigger();
+        ImageWindow *image = p.window.imageWindow();
+        QTRY_VERIFY(image->isVisible());
+        image->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(image));
+        const auto hold = [image](Qt::Key key) {
+            for (bool repeat : {false, true}) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+                QApplication::sendEvent(image, &press);
+            }
+        };
+        hold(Qt::Key_Space);
+        QCOMPARE(p.window.playback().playState(), PlayState::Paused);
+        hold(Qt::Key_Right);
+        QCOMPARE(p.window.playback().currentIndex(), 2);
+    }
+
+    // A toolbar button reached with Tab takes Space itself, as any button does, and
+    // the arrows move between the buttons; Esc still stops the show.
+    void aFocusedToolbarButtonKeepsItsKeys()
+    {
+        Program p;
+        p.addPictures(3);
+        button(p.floatingBar(), "Play")->trigger();
+        FloatingToolbar *toolbar = p.window.floatingToolbar();
+        toolbar->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(toolbar));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 p.floatingBar()->widgetForAction(button(p.floatingBar(), "Prev")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QWidget *next = p.floatingBar()->widgetForAction(button(p.floatingBar(), "Next"));
+        QCOMPARE(QApplication::focusWidget(), next);
+        QTest::keyClick(next, Qt::Key_Space);
+        QCOMPARE(p.window.playback().playState(), PlayState::Forward);
+        QTRY_COMPARE(p.window.playback().currentIndex(), 1);
+        QTest::keyClick(next, Qt::Key_Escape);
+        QCOMPARE(p.window.playback().playState(), PlayState::Stopped);
+    }
+
+    // The multimedia keys drive the show from any of the program's windows.
+    void mediaKeysWorkEverywhere_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("index");
+        for (const char *where : {"main window", "image window", "floating toolbar"}) {
+            auto row = [&](const char *name, int key, int state, int index) {
+                QTest::newRow(QByteArray(where).append(": ").append(name).constData())
+                    << QString::fromLatin1(where) << key << state << index;
+            };
+            row("play-pause", Qt::Key_MediaTogglePlayPause, 2, 0);
+            row("pause", Qt::Key_MediaPause, 2, 0);
+            row("play", Qt::Key_MediaPlay, 1, 1);
+            row("stop", Qt::Key_MediaStop, 0, -1);
+            row("next", Qt::Key_MediaNext, 1, 1);
+            row("previous", Qt::Key_MediaPrevious, 1, 2);
+        }
+    }
+    void mediaKeysWorkEverywhere()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, key);
+        QFETCH(int, state);
+        QFETCH(int, index);
+        Program p;
+        p.addPictures(3);
+        button(p.mainBar(), "Play")->trigger();
+        QTRY_VERIFY(p.window.imageWindow()->isVisible());
+        QWidget *window = where == u"image window"       ? p.window.imageWindow()
+                          : where == u"floating toolbar" ? p.window.floatingToolbar()
+                                                         : static_cast<QWidget *>(&p.window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        pressKey(QApplication::focusWidget(), key);
+        QCOMPARE(int(p.window.playback().playState()), state);
+        QCOMPARE(p.window.playback().currentIndex(), index);
+    }
+
+    // Space and the arrows elsewhere keep their usual meaning.
+    void showKeysStayInTheShowWindows()
+    {
+        Program p;
+        p.addPictures(3);
+        button(p.mainBar(), "Play")->trigger();
+        QTRY_VERIFY(p.window.imageWindow()->isVisible());
+        p.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.window));
+        auto *txtTimer = p.window.findChild<QLineEdit *>(QStringLiteral("txtTimer"));
+        txtTimer->setFocus();
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Escape, Qt::Key_Right, Qt::Key_PageUp})
+            QTest::keyClick(txtTimer, key);
+        QCOMPARE(p.window.playback().playState(), PlayState::Forward);
+        QCOMPARE(p.window.playback().currentIndex(), 0);
+    }
+
+    // During a show the pointer over the picture hides when still and comes back when
+    // it moves, or when the show pauses.
+    void pointerHidesOverThePictureDuringAShow()
+    {
+        Program p;
+        p.addPictures(3);
+        button(p.mainBar(), "Play")->trigger();
+        ImageWindow *image = p.window.imageWindow();
+        QTRY_VERIFY(image->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(image));
+        movePointer(image->viewer(), QPoint(10, 10));
+        QVERIFY(!pointerHidden(image));
+        QTRY_VERIFY_WITH_TIMEOUT(pointerHidden(image), 10000);
+        movePointer(image->viewer(), QPoint(12, 10));
+        QVERIFY(!pointerHidden(image));
+        QTRY_VERIFY_WITH_TIMEOUT(pointerHidden(image), 10000);
+        button(p.mainBar(), "Pause")->trigger();
+        QVERIFY(!pointerHidden(image));
+    }
+
+    // The screen stays awake from Play until Pause or Stop, and is let go at exit.
+    void theScreenStaysAwakeWhileAShowPlays()
+    {
+        Program p;
+        p.addPictures(3);
+        button(p.mainBar(), "Play")->trigger();
+        button(p.mainBar(), "Back")->trigger();
+        button(p.floatingBar(), "Play")->trigger();
+        QCOMPARE(p.screenSaver.calls, QStringList{"inhibit"});
+        button(p.mainBar(), "Pause")->trigger();
+        QCOMPARE(p.screenSaver.calls, (QStringList{"inhibit", "release"}));
+        button(p.mainBar(), "Play")->trigger();
+        p.window.document().setModified(false);
+        p.prompts.answers = {true};
+        QTimer::singleShot(0, &p.window, [&] { p.window.close(); });
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(p.screenSaver.calls, (QStringList{"inhibit", "release", "inhibit", "release"}));
     }
 
     void popupMenuPlacesTheFloatingToolbar()

@@ -66,6 +66,21 @@ wait_geometry() {
     echo "$seen"
 }
 
+# The geometry of window $1 when it stays the same for $2 seconds; "changing" otherwise.
+steady() {
+    local first seen deadline=$((SECONDS + $2))
+    first=$(geometry "$1")
+    while ((SECONDS < deadline)); do
+        seen=$(geometry "$1")
+        if [[ $seen != "$first" ]]; then
+            echo changing
+            return
+        fi
+        sleep 0.2
+    done
+    echo "$first"
+}
+
 # The first mapped window among the root's children, top of the stack first (no window
 # manager runs here, so the server's own stacking order is what the user sees).
 topmost() {
@@ -161,6 +176,23 @@ if image=$(wait_window "View Image" 10); then
     # One display time later the second picture is on screen.
     check "the show moves on to the second picture" "432 324 160 120" \
         "$(wait_geometry "$image" "432 324 160 120" 5)"
+
+    # The keys. The floating toolbar, clicked last, has the keyboard: Space pauses, and
+    # the picture stays for several display times; Right steps on to the other picture.
+    xdotool key space
+    sleep 0.3
+    paused=$(geometry "$image")
+    check "Space on the floating toolbar pauses the show" "$paused" "$(steady "$image" 3)"
+    other="412 309 200 150"
+    [[ $paused == "$other" ]] && other="432 324 160 120"
+    xdotool key Right
+    check "Right steps on" "$other" "$(wait_geometry "$image" "$other" 3)"
+    # A click gives the picture the keyboard: Space plays on at once.
+    xdotool mousemove 512 384 click 1
+    sleep 0.3
+    xdotool key space
+    check "Space on the picture plays the show again" "$paused" \
+        "$(wait_geometry "$image" "$paused" 3)"
 else
     echo "FAIL: playing the added pictures mapped no image window"
     failures=$((failures + 1))

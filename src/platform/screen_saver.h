@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+namespace vantaloop::platform {
+
+// The desktop's screen saver, as far as keeping the screen awake goes. Both calls
+// return at once; where the desktop offers no such service they do nothing.
+class ScreenSaver {
+public:
+    virtual ~ScreenSaver() = default;
+    // Asks for the screen to stay awake until release().
+    virtual void inhibit() = 0;
+    virtual void release() = 0;
+};
+
+} // namespace vantaloop::platform

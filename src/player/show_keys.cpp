@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "player/show_keys.h"
+
+#include <QKeySequence>
+#include <QStringList>
+#include <array>
+#include <iterator>
+
+namespace vantaloop::toolbar {
+
+namespace {
+
+// Play or Pause, whichever the show's state calls for.
+constexpr Command Toggle = Command::None;
+
+struct KeyRoute {
+    Qt::Key key;
+    Command command; // Toggle for the keys that switch between Play and Pause
+};
+
+constexpr KeyRoute mediaRoutes[] = {
+    {Qt::Key_MediaPlay, Command::Play},     {Qt::Key_MediaPause, Command::Pause},
+    {Qt::Key_MediaTogglePlayPause, Toggle}, {Qt::Key_MediaStop, Command::Stop},
+    {Qt::Key_MediaNext, Command::Next},     {Qt::Key_MediaPrevious, Command::Previous},
+};
+
+constexpr auto media = [] {
+    std::array<Qt::Key, std::size(mediaRoutes)> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = mediaRoutes[i].key;
+    return keys;
+}();
+
+// In the order the tooltips name them.
+constexpr KeyRoute windowRoutes[] = {
+    {Qt::Key_Space, Toggle},           {Qt::Key_Escape, Command::Stop},
+    {Qt::Key_Right, Command::Next},    {Qt::Key_PageDown, Command::Next},
+    {Qt::Key_Left, Command::Previous}, {Qt::Key_PageUp, Command::Previous},
+};
+
+Command resolve(Command command, PlayState state)
+{
+    if (command != Toggle)
+        return command;
+    const bool playing = state == PlayState::Forward || state == PlayState::Backward;
+    return playing ? Command::Pause : Command::Play;
+}
+
+// The show-window keys take no modifier but the keypad's (Page Up on the keypad).
+bool plain(QKeyCombination key)
+{
+    return (key.keyboardModifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+Command commandForShowKey(QKeyCombination key, KeyPlace place, PlayState state)
+{
+    for (const KeyRoute &route : mediaRoutes) {
+        if (route.key == key.key())
+            return resolve(route.command, state);
+    }
+    if (place != KeyPlace::ShowWindow || !plain(key))
+        return Command::None;
+    for (const KeyRoute &route : windowRoutes) {
+        if (route.key == key.key())
+            return resolve(route.command, state);
+    }
+    return Command::None;
+}
+
+bool isShowWindowKey(QKeyCombination key)
+{
+    return commandForShowKey(key, KeyPlace::ShowWindow, PlayState::Stopped) != Command::None;
+}
+
+bool showKeyRepeats(QKeyCombination key)
+{
+    const Command command = commandForShowKey(key, KeyPlace::ShowWindow, PlayState::Stopped);
+    return command == Command::Next || command == Command::Previous;
+}
+
+std::span<const Qt::Key> mediaKeys()
+{
+    return media;
+}
+
+QString showWindowKeysText(Command command)
+{
+    if (command == Command::None)
+        return {};
+    QStringList names;
+    for (const KeyRoute &route : windowRoutes) {
+        const bool toggles =
+            route.command == Toggle && (command == Command::Play || command == Command::Pause);
+        if (route.command == command || toggles)
+            names.append(QKeySequence(route.key).toString(QKeySequence::NativeText));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace vantaloop::toolbar

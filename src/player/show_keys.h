@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "player/playback_controller.h"
+#include "player/toolbar_logic.h"
+
+#include <QKeyCombination>
+#include <QString>
+#include <span>
+
+namespace vantaloop::toolbar {
+
+// Where a key was pressed: in any window of the program, or in one of the two windows
+// of a running show (the image window and the floating toolbar).
+enum class KeyPlace { Program, ShowWindow };
+
+// The toolbar command a key gives. The multimedia keys work everywhere; Space, Esc,
+// the arrows and Page Up and Down only in a show window. Space and the play-pause
+// key toggle as the twin buttons do: Pause while the show plays, Play otherwise.
+// Command::None for every other key.
+Command commandForShowKey(QKeyCombination key, KeyPlace place, PlayState state);
+
+// Whether a key pressed in a show window drives the show (in some play state).
+bool isShowWindowKey(QKeyCombination key);
+
+// Whether holding the key down repeats its command: stepping does; Play, Pause and
+// Stop do not, so a held Space does not flicker between Play and Pause.
+bool showKeyRepeats(QKeyCombination key);
+
+// The multimedia keys, which the program takes in all of its windows.
+std::span<const Qt::Key> mediaKeys();
+
+// The show-window keys of a command, for its button's tooltip ("Space",
+// "Right, PgDown"); empty when it has none.
+QString showWindowKeysText(Command command);
+
+} // namespace vantaloop::toolbar

@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/screen_saver_dbus.h"
+#include "player/playback_controller.h"
+#include "player/screen_awake.h"
+#include "setup/slide_list_model.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QItemSelectionModel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantaloop;
+
+namespace {
+
+const QString ServiceName = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString ObjectPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+
+// A bus of the test's own, so no desktop's screen saver is touched.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly))
+            return;
+        // A session bus that listens in the test's folder and lets anyone own any name.
+        config.write(
+            QStringLiteral("<busconfig><type>session</type>"
+                           "<listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                           "<policy context=\"default\"><allow send_destination=\"*\"/>"
+                           "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>")
+                .arg(m_dir.path())
+                .toUtf8());
+        config.close();
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config.fileName(),
+                        QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+        if (m_daemon.waitForReadyRead(10000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        for (const QString &name : m_connections)
+            QDBusConnection::disconnectFromBus(name);
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    PrivateBus(const PrivateBus &) = delete;
+    PrivateBus &operator=(const PrivateBus &) = delete;
+
+    QString error() const
+    {
+        return m_address.isEmpty()
+                   ? QStringLiteral("dbus-daemon did not start: ") + m_daemon.errorString()
+                   : QString();
+    }
+    // A connection of its own, as another program on the bus would have.
+    QDBusConnection connect(const QString &name)
+    {
+        m_connections.append(name);
+        return QDBusConnection::connectToBus(m_address, name);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_connections;
+};
+
+// Stands in for the desktop's screen saver and writes down what it was asked.
+class FakeScreenSaver : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public:
+    QStringList calls;
+    QStringList lastInhibit; // who asked, and why
+    bool answerLater = false;
+
+    // Answers an Inhibit held back by answerLater.
+    void answer() { m_bus.send(std::exchange(m_held, {}).createReply(m_nextCookie++)); }
+    bool serve(QDBusConnection bus)
+    {
+        m_bus = bus;
+        return bus.registerObject(ObjectPath, this, QDBusConnection::ExportAllSlots) &&
+               bus.registerService(ServiceName);
+    }
+
+public slots:
+    uint Inhibit(const QString &application, const QString &reason)
+    {
+        calls.append(QStringLiteral("Inhibit"));
+        lastInhibit = QStringList{application, reason};
+        if (answerLater) {
+            setDelayedReply(true);
+            m_held = message();
+            return 0;
+        }
+        return m_nextCookie++;
+    }
+    void UnInhibit(uint cookie) { calls.append(QStringLiteral("UnInhibit %1").arg(cookie)); }
+    // Every call the program sent before this one has arrived when it is answered.
+    void Sync() {}
+
+private:
+    QDBusConnection m_bus{QString()};
+    QDBusMessage m_held;
+    uint m_nextCookie = 7;
+};
+
+// The program's side: a show over a list of three, keeping the screen awake.
+struct Show {
+    SlideListModel list;
+    QItemSelectionModel selection{&list};
+    PlaybackController playback{&list, &selection};
+    platform::DBusScreenSaver saver;
+    ScreenAwake awake{&saver};
+
+    explicit Show(const QDBusConnection &bus)
+        : saver(bus)
+    {
+        list.addPaths(
+            {QStringLiteral("/a.jpg"), QStringLiteral("/b.jpg"), QStringLiteral("/c.jpg")});
+        QObject::connect(&playback, &PlaybackController::playStateChanged, &playback,
+                         [this](PlayState state) { awake.follow(state); });
+    }
+};
+
+// Waits until the service has had every call sent on the program's connection.
+bool synced(const QDBusConnection &program)
+{
+    const QDBusPendingCall sync = program.asyncCall(QDBusMessage::createMethodCall(
+        ServiceName, ObjectPath, ServiceName, QStringLiteral("Sync")));
+    if (!QTest::qWaitFor([&] { return sync.isFinished(); }, 10000) || sync.isError())
+        return false;
+    // Answers that came before are handed to their receivers.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Waits until the bus has answered every call sent on the program's connection.
+bool answered(const QDBusConnection &program)
+{
+    const QDBusPendingCall id = program.asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    if (!QTest::qWaitFor([&] { return id.isFinished(); }, 10000))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
+} // namespace
+
+class ScreenSaverDBusTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        // Whatever happens on the bus, nothing is written to the user.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    // Each command that starts or ends a show calls the service exactly once.
+    void playPauseAndStopCallOnceEach()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.error().isEmpty(), qPrintable(bus.error()));
+        FakeScreenSaver service;
+        QVERIFY(service.serve(bus.connect(QStringLiteral("service"))));
+        const QDBusConnection program = bus.connect(QStringLiteral("program"));
+        Show show(program);
+
+        show.playback.playForward();
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls, QStringList{"Inhibit"});
+        QCOMPARE(service.lastInhibit,
+                 (QStringList{QCoreApplication::applicationName(), "Playing a slide show"}));
+        show.playback.pausePlay();
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls, (QStringList{"Inhibit", "UnInhibit 7"}));
+        show.playback.playBackward();
+        QVERIFY(synced(program));
+        show.playback.stopPlay();
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls, (QStringList{"Inhibit", "UnInhibit 7", "Inhibit", "UnInhibit 8"}));
+        // Pause and Stop with no show playing release nothing more.
+        show.playback.pausePlay();
+        show.playback.stopPlay();
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls.size(), 4);
+    }
+
+    // Play while playing, and a turn from forward to backward, keep the one inhibition.
+    void aPlayingShowHoldsOnce()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.error().isEmpty(), qPrintable(bus.error()));
+        FakeScreenSaver service;
+        QVERIFY(service.serve(bus.connect(QStringLiteral("service"))));
+        const QDBusConnection program = bus.connect(QStringLiteral("program"));
+        Show show(program);
+
+        show.playback.playForward();
+        show.playback.playForward(); // before the first answer came
+        QVERIFY(synced(program));
+        show.playback.playForward();
+        show.playback.playBackward();
+        show.playback.stepNext();
+        show.playback.timerTick();
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls, QStringList{"Inhibit"});
+        show.playback.stopPlay();
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls, (QStringList{"Inhibit", "UnInhibit 7"}));
+    }
+
+    // A pause that comes before the service's answer releases the cookie when it comes.
+    void aPauseBeforeTheAnswerReleasesItOnArrival()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.error().isEmpty(), qPrintable(bus.error()));
+        FakeScreenSaver service;
+        service.answerLater = true;
+        QVERIFY(service.serve(bus.connect(QStringLiteral("service"))));
+        const QDBusConnection program = bus.connect(QStringLiteral("program"));
+        Show show(program);
+
+        show.playback.playForward();
+        QTRY_COMPARE(service.calls, QStringList{"Inhibit"});
+        show.playback.pausePlay();
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls, QStringList{"Inhibit"});
+        service.answer();
+        QTRY_COMPARE(service.calls, (QStringList{"Inhibit", "UnInhibit 7"}));
+
+        // Playing again while the next answer is on its way, then pausing and playing
+        // again before it arrives: one inhibition, kept.
+        show.playback.playForward();
+        QTRY_COMPARE(service.calls.size(), 3);
+        show.playback.pausePlay();
+        show.playback.playForward();
+        service.answer();
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls, (QStringList{"Inhibit", "UnInhibit 7", "Inhibit"}));
+        show.playback.stopPlay();
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls.last(), QStringLiteral("UnInhibit 8"));
+    }
+
+    // The program ends during a show: the screen may sleep again.
+    void endingTheProgramReleases()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.error().isEmpty(), qPrintable(bus.error()));
+        FakeScreenSaver service;
+        QVERIFY(service.serve(bus.connect(QStringLiteral("service"))));
+        const QDBusConnection program = bus.connect(QStringLiteral("program"));
+        {
+            Show show(program);
+            show.playback.playForward();
+            QVERIFY(synced(program));
+        }
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls, (QStringList{"Inhibit", "UnInhibit 7"}));
+    }
+
+    // Nobody serves the name: nothing happens and nothing is said; a service that
+    // starts later is used by the next show.
+    void withoutAServiceNothingHappens()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.error().isEmpty(), qPrintable(bus.error()));
+        const QDBusConnection program = bus.connect(QStringLiteral("program"));
+        Show show(program);
+        show.playback.playForward();
+        show.playback.pausePlay();
+        show.playback.playBackward();
+        QVERIFY(answered(program));
+        show.playback.stopPlay();
+
+        FakeScreenSaver service;
+        QVERIFY(service.serve(bus.connect(QStringLiteral("service"))));
+        show.playback.playForward();
+        QVERIFY(synced(program));
+        QCOMPARE(service.calls, QStringList{"Inhibit"});
+    }
+
+    // No bus at all (no desktop session): nothing happens and nothing is said.
+    void withoutABusNothingHappens()
+    {
+        const QDBusConnection none = QDBusConnection::connectToBus(
+            QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("none"));
+        QVERIFY(!none.isConnected());
+        Show show(none);
+        show.playback.playForward();
+        show.playback.pausePlay();
+        show.playback.playForward();
+        QCoreApplication::processEvents();
+        QVERIFY(show.awake.holding());
+        show.playback.stopPlay();
+        QDBusConnection::disconnectFromBus(QStringLiteral("none"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ScreenSaverDBusTest)
+#include "tst_screen_saver_dbus.moc"
