@@ -23,7 +23,7 @@ Stamp stampOf(const QString &path)
     return {info.lastModified(), info.exists() ? info.size() : -1};
 }
 
-constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 MiB = qint64(1024) * 1024;
 
 } // namespace
 

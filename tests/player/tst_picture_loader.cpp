@@ -15,7 +15,7 @@ using namespace vantaloop;
 
 namespace {
 
-constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 MiB = qint64(1024) * 1024;
 
 // Stands in for the decoder: records which pictures start decoding, in order, and
 // holds each one until the test lets it finish.
