@@ -74,10 +74,10 @@ bool PictureLoader::waits(const std::optional<Key> &key) const
 
 void PictureLoader::request(const QString &path, QSize fitInto, qreal ratio)
 {
-    cancel(); // whatever was asked for before is not reported any more
-    // Decoding ahead for the earlier slide is stale too; the new slide's neighbours
-    // are asked for once it is on screen.
-    m_ahead.clear();
+    // Whatever was asked for before is not reported any more, and decoding ahead for
+    // the earlier slide is stale: the new slide's neighbours are asked for once it is
+    // on screen.
+    cancel();
     const Key key{path, fitInto, ratio};
     if (const Entry *entry = freshEntry(key)) {
         emit loaded(path, entry->picture);
@@ -91,6 +91,7 @@ void PictureLoader::cancel()
 {
     m_wanted.reset();
     m_refitWanted.reset();
+    m_ahead.clear();
 }
 
 void PictureLoader::refit(const QString &path, QSize fitInto, qreal ratio)

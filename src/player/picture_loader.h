@@ -53,7 +53,8 @@ public:
     // picture comes with the screen's device pixel ratio set, as it is drawn. A
     // picture in the cache, unchanged on disk, is reported before this returns.
     void request(const QString &path, QSize fitInto, qreal ratio = 1);
-    // Forgets the picture asked for: its result will not be reported.
+    // Forgets the picture asked for (its result will not be reported) and the
+    // decoding ahead not yet started.
     void cancel();
     // Asks for the picture on screen again at another size; reported by refitted, so
     // it counts as no new picture.

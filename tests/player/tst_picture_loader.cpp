@@ -266,6 +266,24 @@ private slots:
         QCOMPARE(loaded.last().first().toString(), paths[5]);
     }
 
+    // Stop: decoding ahead that has not started is dropped with the picture asked for.
+    void cancellingDropsDecodingAheadNotStarted()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char *name : {"p1.bmp", "p2.bmp"})
+            paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
+        auto gate = std::make_shared<DecodeGate>();
+        PictureLoader loader(64 * MiB, nullptr, 2, gate->decoder(gate));
+        const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
+        loader.prefetch(paths, {});
+        QVERIFY(gate->waitStarted(1)); // p2 waits: one thread stays free
+        loader.cancel();
+        gate->releaseAll();
+        loader.waitForIdle();
+        QCOMPARE(gate->started(), QStringList({"p1.bmp"}));
+    }
+
     void failuresAreReported()
     {
         QTemporaryDir dir;
