@@ -5,6 +5,8 @@
 //   decode FILE [--size WxH]   decoding speed, megapixels of the source per second, beside
 //                              libjpeg-turbo's own decode at the same scale for a JPEG
 //   step DIR [--view WxH|auto] time from a step to the picture on screen, and drift
+//   burst DIR                  ten quick steps: the last one's time to the screen
+//                              against one decode of its picture
 //   walk DIR                   recursive Add against a plain listing of the tree
 //   make-tree DIR FOLDERS FILES  empty .jpg files spread over folders, for walk
 //   listfile N                 saving and loading a list of N paths against a sort
@@ -32,6 +34,7 @@
 #include <QItemSelectionModel>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
@@ -298,6 +301,87 @@ int step(const QString &dir, const QString &view)
     return 0;
 }
 
+// One burst: the first picture on screen with its neighbours decoded ahead, as when
+// the user has looked at it a while, then ten steps 30 ms apart. Returns the time
+// from the last step to its picture on screen, in ms.
+double burstOnce(const QStringList &paths, int steps)
+{
+    SlideListModel list;
+    QItemSelectionModel selection(&list);
+    PlaybackController playback(&list, &selection);
+    ImageWindow window;
+    window.setViewSize(presentation::AutoSize);
+    playback.setDisplay(&window);
+    list.addPaths(paths);
+    PictureLoader &loader = window.viewer()->loader();
+
+    bool loaded = false;
+    QObject::connect(window.viewer(), &ImageViewer::pictureLoaded, [&loaded] { loaded = true; });
+    playback.stepNext();
+    while (!loaded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    loader.waitForIdle();
+
+    const QString last = paths.at(steps);
+    int stepped = 0;
+    QElapsedTimer sinceLast;
+    double elapsed = -1;
+    QObject::connect(window.viewer(), &ImageViewer::pictureLoaded, [&] {
+        if (stepped == steps && window.viewer()->picturePath() == last)
+            elapsed = ms(sinceLast.nsecsElapsed());
+    });
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(30);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++stepped == steps) {
+            timer.stop();
+            sinceLast.start();
+        }
+        playback.stepNext();
+    });
+    timer.start();
+    while (elapsed < 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    loader.waitForIdle();
+    return elapsed;
+}
+
+int burst(const QString &dir)
+{
+    constexpr int steps = 10;
+    constexpr int runs = 5;
+    const QStringList paths = picturesIn(dir);
+    // Distinct pictures for every step, and one more for the slide before the first.
+    if (paths.size() < steps + 2) {
+        std::fprintf(stderr, "%s holds fewer than %d pictures\n", qPrintable(dir), steps + 2);
+        return 1;
+    }
+    std::printf("%d steps 30 ms apart through %lld pictures, Auto Zise, decoding ahead on\n", steps,
+                qlonglong(paths.size()));
+    QList<double> ratios;
+    for (int run = 1; run <= runs; ++run) {
+        const double last = burstOnce(paths, steps);
+        QElapsedTimer timer;
+        timer.start();
+        const DecodedPicture picture = decodePicture(paths.at(steps));
+        const double decode = ms(timer.nsecsElapsed());
+        if (!picture.ok()) {
+            std::fprintf(stderr, "cannot decode %s: %s\n", qPrintable(paths.at(steps)),
+                         qPrintable(picture.error));
+            return 1;
+        }
+        ratios.append(last / decode);
+        std::printf("run %d: last step to its picture on screen %.1f ms; one decode of it "
+                    "%.1f ms (%dx%d); %.2f x\n",
+                    run, last, decode, picture.image.width(), picture.image.height(),
+                    last / decode);
+    }
+    std::printf("burst: last step to screen / one decode: median %.2f x (of %d runs)\n",
+                percentile(ratios, 0.5), runs);
+    return 0;
+}
+
 // A plain listing of a tree, as find does: names only, no sorting, no filtering.
 qint64 listTree(const QByteArray &path)
 {
@@ -455,6 +539,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: vantaloop-bench decode FILE [--size WxH]\n"
                          "       vantaloop-bench step DIR [--view WxH|auto]\n"
+                         "       vantaloop-bench burst DIR\n"
                          "       vantaloop-bench walk DIR\n"
                          "       vantaloop-bench make-tree DIR FOLDERS FILES\n"
                          "       vantaloop-bench listfile N\n"
@@ -487,6 +572,8 @@ int main(int argc, char *argv[])
         return decode(args[1], parseSize(option));
     if (command == QLatin1String("step") && args.size() >= 2)
         return step(args[1], option);
+    if (command == QLatin1String("burst") && args.size() == 2)
+        return burst(args[1]);
     if (command == QLatin1String("walk") && args.size() == 2)
         return walk(args[1]);
     if (command == QLatin1String("make-tree") && args.size() == 4)

@@ -20,25 +20,30 @@ ImageViewer::ImageViewer(QWidget *parent)
                 if (path != m_path)
                     return;
                 m_picture = picture.image;
-                m_shownFit = size();
+                m_shownFit = decodeSize();
                 update();
             });
 }
 
 QSize ImageViewer::decodeSize() const
 {
-    return m_autoSize ? QSize() : size();
+    return m_autoSize ? QSize() : presentation::devicePixels(size(), devicePixelRatioF());
+}
+
+QSize ImageViewer::naturalSize() const
+{
+    return presentation::naturalSize(m_picture.size(), m_picture.devicePixelRatio());
 }
 
 void ImageViewer::setPicturePath(const QString &path)
 {
     m_requestedFit = decodeSize();
-    m_loader.request(path, m_requestedFit);
+    m_loader.request(path, m_requestedFit, devicePixelRatioF());
 }
 
 void ImageViewer::prefetch(const QStringList &paths)
 {
-    m_loader.prefetch(paths, decodeSize());
+    m_loader.prefetch(paths, decodeSize(), devicePixelRatioF());
 }
 
 void ImageViewer::takePicture(const QString &path, const DecodedPicture &picture)
@@ -48,7 +53,7 @@ void ImageViewer::takePicture(const QString &path, const DecodedPicture &picture
     m_naturalSize = picture.naturalSize;
     m_shownFit = m_requestedFit;
     if (m_autoSize)
-        resize(m_picture.size());
+        resize(naturalSize());
     setAccessibleDescription(path);
     update();
     emit pictureLoaded();
@@ -58,7 +63,7 @@ void ImageViewer::setAutoSize(bool on)
 {
     m_autoSize = on;
     if (on && !m_picture.isNull())
-        resize(m_picture.size());
+        resize(naturalSize());
     update();
 }
 
@@ -76,14 +81,16 @@ void ImageViewer::setSmoothScaling(bool on)
 
 QSize ImageViewer::sizeHint() const
 {
-    return m_picture.isNull() ? QSize(1, 1) : m_picture.size();
+    return m_picture.isNull() ? QSize(1, 1) : naturalSize();
 }
 
-QRect ImageViewer::pictureRect() const
+QRectF ImageViewer::pictureRect() const
 {
+    // The picture carries the device pixel ratio it was decoded for: at natural size
+    // that lays it one picture pixel to a device pixel.
     if (m_autoSize && m_displayMode == NaturalSizeMode)
-        return {QPoint(0, 0), m_picture.size()};
-    return presentation::fittedRect(m_picture.size(), size());
+        return {QPointF(0, 0), m_picture.deviceIndependentSize()};
+    return presentation::fittedRect(m_picture.size(), size(), m_picture.devicePixelRatio());
 }
 
 void ImageViewer::resizeEvent(QResizeEvent *event)
@@ -91,8 +98,8 @@ void ImageViewer::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // A new fixed size shows the picture on screen fitted to it at once, from a
     // decode at that size rather than a blurry enlargement of the earlier one.
-    if (!m_autoSize && !m_path.isEmpty() && m_shownFit != size())
-        m_loader.refit(m_path, size());
+    if (!m_autoSize && !m_path.isEmpty() && m_shownFit != decodeSize())
+        m_loader.refit(m_path, decodeSize(), devicePixelRatioF());
 }
 
 void ImageViewer::paintEvent(QPaintEvent *)

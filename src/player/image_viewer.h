@@ -12,7 +12,9 @@ namespace vantaloop {
 // at that size; with auto-size off it keeps the size it is given and draws the
 // picture fitted inside: larger pictures are scaled down keeping their proportions,
 // smaller ones stay at their own size; either way centred on black. Pictures decode
-// off the UI thread, at the size they will be shown at.
+// off the UI thread, at the size they will be shown at. On a scaled screen a picture
+// is shown one picture pixel per device pixel: its natural size is its pixel size
+// divided by the device pixel ratio, and a fixed size is filled in device pixels.
 class ImageViewer : public QWidget {
     Q_OBJECT
 
@@ -31,9 +33,9 @@ public:
     PictureLoader &loader() { return m_loader; }
 
     QString picturePath() const { return m_path; }
-    // The picture's own size, also when it is shown smaller.
+    // The picture's own size in pixels, also when it is shown smaller.
     QSize pictureSize() const { return m_naturalSize; }
-    // What is drawn: the picture, fitted when the view is smaller.
+    // What is drawn: the picture, fitted when the view is smaller (in device pixels).
     const QImage &picture() const { return m_picture; }
 
     bool autoSize() const { return m_autoSize; }
@@ -61,16 +63,19 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // What a picture is decoded for: its own size, or the view's device pixels.
     QSize decodeSize() const;
+    // The size auto-size gives the viewer: the picture's natural size in logical units.
+    QSize naturalSize() const;
     void takePicture(const QString &path, const DecodedPicture &picture);
-    QRect pictureRect() const;
+    QRectF pictureRect() const;
 
     PictureLoader m_loader;
     QImage m_picture;
     QSize m_naturalSize;
     QString m_path;
-    QSize m_requestedFit; // the size the picture asked for last is decoded for
-    QSize m_shownFit;     // the size the picture on screen was decoded for
+    QSize m_requestedFit; // the device size the picture asked for last is decoded for
+    QSize m_shownFit;     // the device size the picture on screen was decoded for
     bool m_autoSize = true;
     int m_displayMode = NaturalSizeMode;
     bool m_smoothScaling = true;

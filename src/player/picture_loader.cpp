@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/picture_loader.h"
 
+#include "platform/physical_memory.h"
+
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent>
+#include <algorithm>
 
 namespace vantaloop {
 
@@ -20,19 +23,35 @@ Stamp stampOf(const QString &path)
     return {info.lastModified(), info.exists() ? info.size() : -1};
 }
 
+constexpr qint64 MiB = qint64(1024) * 1024;
+
 } // namespace
 
-PictureLoader::PictureLoader(qint64 cacheBytes, QObject *parent)
+qint64 cacheBoundFor(qint64 physicalMemoryBytes)
+{
+    if (physicalMemoryBytes <= 0)
+        return 512 * MiB;
+    return std::clamp(physicalMemoryBytes / 8, 128 * MiB, 2048 * MiB);
+}
+
+qint64 PictureLoader::defaultCacheBytes()
+{
+    return cacheBoundFor(platform::physicalMemoryBytes());
+}
+
+PictureLoader::PictureLoader(qint64 cacheBytes, QObject *parent, int threads, DecodeFunction decode)
     : QObject(parent)
+    , m_decode(std::move(decode))
     , m_cache(int(cacheBytes / 1024))
 {
+    m_pool.setMaxThreadCount(std::max(2, threads));
 }
 
 PictureLoader::~PictureLoader()
 {
     // Decodes still running finish into nothing; they hold no reference to us.
-    for (QFutureWatcher<Entry> *watcher : std::as_const(m_running))
-        watcher->disconnect();
+    for (const Running &running : std::as_const(m_running))
+        running.watcher->disconnect();
     m_pool.waitForDone();
 }
 
@@ -48,71 +67,99 @@ const PictureLoader::Entry *PictureLoader::freshEntry(const Key &key)
     return nullptr;
 }
 
-const PictureLoader::Entry *PictureLoader::fetch(const Key &key)
+bool PictureLoader::waits(const std::optional<Key> &key) const
 {
-    if (const Entry *entry = freshEntry(key))
-        return entry;
-    if (!m_running.contains(key))
-        start(key);
-    return nullptr;
+    return key && !m_running.contains(*key) && !m_cache.contains(*key);
 }
 
-void PictureLoader::request(const QString &path, QSize fitInto)
+void PictureLoader::request(const QString &path, QSize fitInto, qreal ratio)
 {
-    cancel(); // whatever was asked for before is not reported any more
-    const Key key{path, fitInto};
-    if (const Entry *entry = fetch(key))
+    // Whatever was asked for before is not reported any more, and decoding ahead for
+    // the earlier slide is stale: the new slide's neighbours are asked for once it is
+    // on screen.
+    cancel();
+    const Key key{path, fitInto, ratio};
+    if (const Entry *entry = freshEntry(key)) {
         emit loaded(path, entry->picture);
-    else
-        m_wanted = key;
+        return;
+    }
+    m_wanted = key;
+    schedule();
 }
 
 void PictureLoader::cancel()
 {
     m_wanted.reset();
     m_refitWanted.reset();
+    m_ahead.clear();
 }
 
-void PictureLoader::refit(const QString &path, QSize fitInto)
+void PictureLoader::refit(const QString &path, QSize fitInto, qreal ratio)
 {
-    const Key key{path, fitInto};
+    const Key key{path, fitInto, ratio};
     m_refitWanted.reset();
-    if (const Entry *entry = fetch(key))
+    if (const Entry *entry = freshEntry(key)) {
         emit refitted(path, entry->picture);
-    else
-        m_refitWanted = key;
+        return;
+    }
+    m_refitWanted = key;
+    schedule();
 }
 
-void PictureLoader::prefetch(const QStringList &paths, QSize fitInto)
+void PictureLoader::prefetch(const QStringList &paths, QSize fitInto, qreal ratio)
 {
     if (!m_decodeAhead)
         return;
-    for (const QString &path : paths) {
-        if (QFileInfo::exists(path))
-            fetch({path, fitInto});
+    m_ahead.clear();
+    for (const QString &path : paths)
+        m_ahead.append({path, fitInto, ratio});
+    schedule();
+}
+
+void PictureLoader::schedule()
+{
+    const int threads = m_pool.maxThreadCount();
+    for (const std::optional<Key> *wanted : {&m_wanted, &m_refitWanted}) {
+        if (waits(*wanted) && m_running.size() < threads)
+            start(**wanted, false);
+    }
+    if (waits(m_wanted) || waits(m_refitWanted))
+        return; // a picture asked for goes first when a thread comes free
+    // One thread always stays free of decoding ahead, for the next picture asked for.
+    auto aheadRunning = std::count_if(m_running.cbegin(), m_running.cend(),
+                                      [](const Running &running) { return running.ahead; });
+    while (!m_ahead.isEmpty() && aheadRunning < threads - 1 && m_running.size() < threads) {
+        const Key key = m_ahead.takeFirst();
+        if (m_running.contains(key) || freshEntry(key) || !QFileInfo::exists(key.path))
+            continue;
+        start(key, true);
+        ++aheadRunning;
     }
 }
 
-void PictureLoader::start(const Key &key)
+void PictureLoader::start(const Key &key, bool ahead)
 {
     auto *watcher = new QFutureWatcher<Entry>(this);
-    m_running.insert(key, watcher);
+    m_running.insert(key, {watcher, ahead});
     connect(watcher, &QFutureWatcher<Entry>::finished, this, [this, key, watcher] {
         const Entry entry = watcher->result();
         m_running.remove(key);
         watcher->deleteLater();
         finished(key, entry);
+        schedule();
     });
-    const QString path = key.path;
-    const QSize fit = key.fit;
-    watcher->setFuture(QtConcurrent::run(&m_pool, [path, fit] {
-        const Stamp stamp = stampOf(path);
-        return Entry{decodePicture(path, fit), stamp.modified, stamp.size};
+    watcher->setFuture(QtConcurrent::run(&m_pool, [decode = m_decode, key] {
+        const Stamp stamp = stampOf(key.path);
+        Entry entry{decode(key.path, key.fit), stamp.modified, stamp.size};
+        // Set here, while the picture is not shared: later it would cost a copy.
+        entry.picture.image.setDevicePixelRatio(key.ratio);
+        return entry;
     }));
 }
 
 void PictureLoader::finished(const Key &key, const Entry &entry)
 {
+    // A picture larger than the whole cache is shown but not kept.
     if (entry.picture.ok()) {
         const auto cost = qMax<qsizetype>(1, entry.picture.image.sizeInBytes() / 1024);
         if (cost <= m_cache.maxCost())
@@ -134,7 +181,7 @@ void PictureLoader::finished(const Key &key, const Entry &entry)
 void PictureLoader::waitForIdle()
 {
     while (!m_running.isEmpty()) {
-        m_running.begin().value()->waitForFinished();
+        m_running.begin().value().watcher->waitForFinished();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }

@@ -7,42 +7,66 @@
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSize>
+#include <QThread>
 #include <QThreadPool>
+#include <functional>
 #include <optional>
 
 namespace vantaloop {
+
+// The decoded-picture cache's bound on a machine with this much physical memory: an
+// eighth of it, at least 128 MiB and at most 2 GiB; 512 MiB when the size is unknown
+// (0 or less). 128 MiB still holds one 24-megapixel picture; beyond 2 GiB more
+// pictures decoded ahead would not make the show any quicker.
+qint64 cacheBoundFor(qint64 physicalMemoryBytes);
 
 // Decodes pictures off the UI thread and keeps recently decoded ones, and the ones
 // decoded ahead, in a cache bounded by memory. Results arrive on the UI thread; only
 // the picture asked for last is reported, so a result the user has stepped past is
 // dropped.
+//
+// Work that has not started waits in the loader's own queue: the picture asked for
+// first, decoding ahead only while nothing asked for waits, and never on the last
+// free thread, so a picture asked for starts at once unless every thread is busy
+// with pictures asked for earlier. Waiting work the user has stepped past is dropped;
+// a decode under way runs to its end and its picture still goes to the cache.
 class PictureLoader : public QObject {
     Q_OBJECT
 
 public:
-    // Room for the current picture and its two neighbours at 24 megapixels.
-    static constexpr qint64 DefaultCacheBytes = 512LL * 1024 * 1024;
+    using DecodeFunction = std::function<DecodedPicture(const QString &path, QSize fitInto)>;
 
-    explicit PictureLoader(qint64 cacheBytes = DefaultCacheBytes, QObject *parent = nullptr);
+    // The bound for this machine's physical memory (cacheBoundFor).
+    static qint64 defaultCacheBytes();
+
+    // threads below 2 are taken as 2: one for decoding ahead, one kept for the
+    // picture asked for. decode stands in for decodePicture in tests.
+    explicit PictureLoader(qint64 cacheBytes = defaultCacheBytes(), QObject *parent = nullptr,
+                           int threads = QThread::idealThreadCount(),
+                           DecodeFunction decode = decodePicture);
     ~PictureLoader() override;
 
-    // Asks for a picture fitted into fitInto (invalid: its own size). A picture in
-    // the cache, unchanged on disk, is reported before this returns.
-    void request(const QString &path, QSize fitInto);
-    // Forgets the picture asked for: its result will not be reported.
+    // Asks for a picture fitted into fitInto (invalid: its own size), in pixels. The
+    // picture comes with the screen's device pixel ratio set, as it is drawn. A
+    // picture in the cache, unchanged on disk, is reported before this returns.
+    void request(const QString &path, QSize fitInto, qreal ratio = 1);
+    // Forgets the picture asked for (its result will not be reported) and the
+    // decoding ahead not yet started.
     void cancel();
     // Asks for the picture on screen again at another size; reported by refitted, so
     // it counts as no new picture.
-    void refit(const QString &path, QSize fitInto);
-    // Decodes pictures ahead into the cache; files that have gone are skipped.
-    void prefetch(const QStringList &paths, QSize fitInto);
+    void refit(const QString &path, QSize fitInto, qreal ratio = 1);
+    // Decodes pictures ahead into the cache, in this order, in place of any asked
+    // ahead earlier and not yet started; files that have gone are skipped.
+    void prefetch(const QStringList &paths, QSize fitInto, qreal ratio = 1);
     void setDecodeAhead(bool on) { m_decodeAhead = on; }
 
     qint64 cachedBytes() const { return qint64(m_cache.totalCost()) * 1024; }
     qint64 cacheLimit() const { return qint64(m_cache.maxCost()) * 1024; }
-    // Waits for every decode under way (tests and benchmarks).
+    // Waits for every decode under way and queued (tests and benchmarks).
     void waitForIdle();
 
 signals:
@@ -54,10 +78,11 @@ private:
     struct Key {
         QString path;
         QSize fit;
+        qreal ratio = 1;
         friend bool operator==(const Key &, const Key &) = default;
         friend size_t qHash(const Key &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.path, key.fit.width(), key.fit.height());
+            return qHashMulti(seed, key.path, key.fit.width(), key.fit.height(), key.ratio);
         }
     };
     struct Entry {
@@ -65,19 +90,27 @@ private:
         QDateTime modified;
         qint64 size = -1;
     };
+    struct Running {
+        QFutureWatcher<Entry> *watcher = nullptr;
+        bool ahead = false; // started as decoding ahead
+    };
 
     const Entry *freshEntry(const Key &key);
-    // The cached picture for key, or nothing while a decode of it starts or runs.
-    const Entry *fetch(const Key &key);
-    void start(const Key &key);
+    // A key asked for that is neither cached nor decoding.
+    bool waits(const std::optional<Key> &key) const;
+    // Starts queued work on the free threads, the pictures asked for first.
+    void schedule();
+    void start(const Key &key, bool ahead);
     void finished(const Key &key, const Entry &entry);
 
+    DecodeFunction m_decode;
     // The loader's own workers, joined when it goes, so no decoding thread outlives it.
     QThreadPool m_pool;
     QCache<Key, Entry> m_cache;
-    QHash<Key, QFutureWatcher<Entry> *> m_running;
+    QHash<Key, Running> m_running;
     std::optional<Key> m_wanted;
     std::optional<Key> m_refitWanted;
+    QList<Key> m_ahead; // decoding ahead not yet started, in order
     bool m_decodeAhead = true;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/screen_place.h"
 
 #include <array>
+#include <cmath>
 #include <iterator>
 
 namespace vantaloop::presentation {
@@ -39,6 +40,32 @@ QRect fittedRect(QSize picture, QSize area)
     const QSize shown = fittedSize(picture, area);
     return {QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2),
             shown};
+}
+
+namespace {
+
+// Ratios such as 1.1 are not exact in binary: 1100 / 1.1 must not round up to 1001.
+constexpr double Slack = 1e-9;
+
+} // namespace
+
+QSize naturalSize(QSize pixels, qreal ratio)
+{
+    return {int(std::ceil(pixels.width() / ratio - Slack)),
+            int(std::ceil(pixels.height() / ratio - Slack))};
+}
+
+QSize devicePixels(QSize logical, qreal ratio)
+{
+    return {int(std::floor(logical.width() * ratio + Slack)),
+            int(std::floor(logical.height() * ratio + Slack))};
+}
+
+QRectF fittedRect(QSize picturePixels, QSize area, qreal ratio)
+{
+    const QRect device = fittedRect(picturePixels, devicePixels(area, ratio));
+    return {device.x() / ratio, device.y() / ratio, device.width() / ratio,
+            device.height() / ratio};
 }
 
 } // namespace vantaloop::presentation

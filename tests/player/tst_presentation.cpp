@@ -64,6 +64,47 @@ private slots:
         QFETCH(QPoint, expected);
         QCOMPARE(imageWindowPosition(screen, window, code, QPoint(33, 44)), expected);
     }
+
+    // One picture pixel per device pixel on a scaled screen.
+    void scaledScreens_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<QSize>("viewDevice");
+        QTest::addColumn<QRectF>("fitted");
+        QTest::newRow("ratio 1: as before")
+            << 1.0 << QSize(400, 300) << QSize(400, 300) << QSize(640, 480) << QSize(640, 480)
+            << QRectF(120, 90, 400, 300);
+        QTest::newRow("ratio 2, larger than the view's device pixels")
+            << 2.0 << QSize(4000, 2000) << QSize(2000, 1000) << QSize(640, 480) << QSize(1280, 960)
+            << QRectF(0, 80, 640, 320);
+        QTest::newRow("ratio 2, smaller: its own device size, centred")
+            << 2.0 << QSize(400, 300) << QSize(200, 150) << QSize(640, 480) << QSize(1280, 960)
+            << QRectF(220, 165, 200, 150);
+        QTest::newRow("ratio 2, odd size rounds up, centred on a device pixel")
+            << 2.0 << QSize(401, 301) << QSize(201, 151) << QSize(640, 480) << QSize(1280, 960)
+            << QRectF(219.5, 164.5, 200.5, 150.5);
+        QTest::newRow("ratio 1.1 is not exact in binary")
+            << 1.1 << QSize(1100, 550) << QSize(1000, 500) << QSize(1000, 500) << QSize(1100, 550)
+            << QRectF(0, 0, 1000, 500);
+        QTest::newRow("ratio 1.5, fractional view")
+            << 1.5 << QSize(2000, 2000) << QSize(1334, 1334) << QSize(1153, 883)
+            << QSize(1729, 1324) << QRectF(202 / 1.5, 0, 1324 / 1.5, 1324 / 1.5);
+    }
+    void scaledScreens()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, pixels);
+        QFETCH(QSize, natural);
+        QFETCH(QSize, view);
+        QFETCH(QSize, viewDevice);
+        QFETCH(QRectF, fitted);
+        QCOMPARE(naturalSize(pixels, ratio), natural);
+        QCOMPARE(devicePixels(view, ratio), viewDevice);
+        QCOMPARE(fittedRect(pixels, view, ratio), fitted);
+    }
 };
 
 QTEST_GUILESS_MAIN(PresentationTest)
