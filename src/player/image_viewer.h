@@ -5,14 +5,18 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 namespace vantaloop {
+
+class GifPlayer;
 
 // Shows one picture. With auto-size on it takes the picture's own size and draws it
 // at that size; with auto-size off it keeps the size it is given and draws the
 // picture fitted inside: larger pictures are scaled down keeping their proportions,
 // smaller ones stay at their own size; either way centred on black. Pictures decode
-// off the UI thread, at the size they will be shown at.
+// off the UI thread, at the size they will be shown at. A moving GIF plays while it
+// is shown, and stops when another picture comes or the viewer is hidden.
 class ImageViewer : public QWidget {
     Q_OBJECT
 
@@ -21,6 +25,7 @@ public:
     static constexpr int NaturalSizeMode = 3;
 
     explicit ImageViewer(QWidget *parent = nullptr);
+    ~ImageViewer() override;
 
     // Starts loading the picture: pictureLoaded or pictureFailed follows, at once
     // when it was decoded ahead. A failure keeps the earlier picture.
@@ -29,6 +34,7 @@ public:
     void cancelLoading() { m_loader.cancel(); }
     void prefetch(const QStringList &paths);
     PictureLoader &loader() { return m_loader; }
+    GifPlayer &animation() { return *m_animation; }
 
     QString picturePath() const { return m_path; }
     // The picture's own size, also when it is shown smaller.
@@ -57,15 +63,18 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QSize decodeSize() const;
     void takePicture(const QString &path, const DecodedPicture &picture);
+    void playAnimation(const QString &path, const DecodedPicture &picture);
     QRect pictureRect() const;
 
     PictureLoader m_loader;
+    std::unique_ptr<GifPlayer> m_animation;
     QImage m_picture;
     QSize m_naturalSize;
     QString m_path;
