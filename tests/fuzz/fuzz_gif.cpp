@@ -26,19 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Every frame as the decoder gives it.
     vantaloop::gif::Decoder decoder(bytes, Limit);
     qint64 pixels = 0;
-    while (pixels < PixelBudget) {
+    int frames = 0;
+    for (; pixels < PixelBudget; ++frames) {
         const std::optional<vantaloop::gif::Frame> frame = decoder.nextFrame();
         if (!frame)
             break;
         pixels += qint64(frame->image.width()) * frame->image.height();
     }
 
-    // Played fitted into a small view, over its loops, to its end or the budget.
+    // Played fitted into a small view: every frame, then round into a second showing
+    // (an animation that loops for ever would never end).
     if (first.animated) {
         auto animation = vantaloop::gif::Animation::open(bytes, QSize(7, 5), Limit);
-        const qint64 canvas = qint64(first.image.width()) * first.image.height();
-        for (pixels = 0; animation && pixels < PixelBudget && animation->next();)
-            pixels += canvas;
+        for (int shown = 0; animation && shown < 2 * frames && animation->next(); ++shown) {
+        }
     }
     return 0;
 }
