@@ -136,12 +136,12 @@ void Decoder::skipImageData()
     int codeSize = 0;
     GifByteType *block = nullptr;
     if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) {
-        m_ended = true;
+        m_damaged = m_ended = true;
         return;
     }
     while (block) {
         if (DGifGetCodeNext(gif, &block) == GIF_ERROR) {
-            m_ended = true;
+            m_damaged = m_ended = true;
             return;
         }
     }
@@ -185,7 +185,7 @@ bool Decoder::drawBlock(int transparent, int disposal)
     for (const int row : rowOrder(desc.Height, desc.Interlace)) {
         // A block cut off keeps the lines read; the canvas shows under the rest.
         if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) {
-            m_ended = true;
+            m_damaged = m_ended = true;
             break;
         }
         const int y = desc.Top + row;
@@ -201,7 +201,7 @@ bool Decoder::drawBlock(int transparent, int disposal)
     return true;
 }
 
-bool Decoder::readExtension(int &delay, int &disposal, int &transparent)
+bool Decoder::readExtension()
 {
     GifFileType *gif = gifOf(m_file);
     int code = 0;
@@ -212,9 +212,9 @@ bool Decoder::readExtension(int &delay, int &disposal, int &transparent)
     if (block && code == GRAPHICS_EXT_FUNC_CODE) {
         GraphicsControlBlock control;
         if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
-            delay = control.DelayTime;
-            disposal = control.DisposalMode;
-            transparent = control.TransparentColor;
+            m_nextDelay = control.DelayTime;
+            m_nextDisposal = control.DisposalMode;
+            m_nextTransparent = control.TransparentColor;
         }
     } else if (block && code == APPLICATION_EXT_FUNC_CODE && block[0] == 11) {
         loopBlockNext = std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0 ||
@@ -230,33 +230,50 @@ bool Decoder::readExtension(int &delay, int &disposal, int &transparent)
     return true;
 }
 
+// Reads the records up to the next image block, taking in the extensions before it.
+bool Decoder::toNextImage()
+{
+    GifFileType *gif = gifOf(m_file);
+    while (!m_imageNext && !m_ended) {
+        const bool allRead = m_source->read >= m_source->data.size();
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+            // A file that stops between blocks has only lost its trailer.
+            m_damaged = !allRead;
+            m_ended = true;
+        } else if (type == TERMINATE_RECORD_TYPE) {
+            m_ended = true;
+        } else if (type == EXTENSION_RECORD_TYPE) {
+            if (!readExtension())
+                m_damaged = m_ended = true;
+        } else if (type == IMAGE_DESC_RECORD_TYPE) {
+            m_imageNext = true;
+        } else {
+            m_damaged = m_ended = true;
+        }
+    }
+    return m_imageNext;
+}
+
+bool Decoder::hasAnotherFrame()
+{
+    return m_file && m_failure == DecodeFailure::None && toNextImage();
+}
+
 std::optional<Frame> Decoder::nextFrame()
 {
-    if (!m_file || m_ended || m_failure != DecodeFailure::None)
+    if (!m_file || m_failure != DecodeFailure::None)
         return std::nullopt;
     GifFileType *gif = gifOf(m_file);
-    int delay = 0;
-    int disposal = DISPOSAL_UNSPECIFIED;
-    int transparent = NO_TRANSPARENT_COLOR;
     bool drawn = false;
     int frameDelay = 0;
-    while (!m_ended) {
-        GifRecordType type = UNDEFINED_RECORD_TYPE;
-        // A file cut off between blocks ends there.
-        if (DGifGetRecordType(gif, &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE) {
-            m_ended = true;
+    while (toNextImage()) {
+        m_imageNext = false;
+        if (DGifGetImageDesc(gif) == GIF_ERROR) {
+            m_damaged = m_ended = true;
             break;
         }
-        if (type == EXTENSION_RECORD_TYPE) {
-            if (!readExtension(delay, disposal, transparent))
-                m_ended = true;
-            continue;
-        }
-        if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) == GIF_ERROR) {
-            m_ended = true;
-            break;
-        }
-        const bool drew = drawBlock(transparent, disposal);
+        const bool drew = drawBlock(m_nextTransparent, m_nextDisposal);
         // giflib keeps a record of every block read, which the low-level reading here
         // never needs: dropped, so a file of many tiny blocks cannot pile them up.
         GifFreeSavedImages(gif);
@@ -265,19 +282,20 @@ std::optional<Frame> Decoder::nextFrame()
             return std::nullopt;
         drawn = true;
         m_started = true;
+        const int delay = m_nextDelay;
         frameDelay = delay * 10;
+        m_nextDelay = 0;
+        m_nextDisposal = DISPOSAL_UNSPECIFIED;
+        m_nextTransparent = NO_TRANSPARENT_COLOR;
         if (delay > 0)
             break;
-        delay = 0;
-        disposal = DISPOSAL_UNSPECIFIED;
-        transparent = NO_TRANSPARENT_COLOR;
     }
     if (!drawn) {
         if (!m_started)
             m_failure = DecodeFailure::Damaged;
         return std::nullopt;
     }
-    return Frame{m_canvas, frameDelay};
+    return Frame{m_canvas, frameDelay, !m_damaged};
 }
 
 DecodedPicture decodeFirstFrame(QByteArrayView data, qint64 limit)
@@ -289,6 +307,7 @@ DecodedPicture decodeFirstFrame(QByteArrayView data, qint64 limit)
     DecodedPicture result;
     result.image = std::move(frame->image);
     result.naturalSize = result.image.size();
+    result.animated = decoder.hasAnotherFrame();
     return result;
 }
 

@@ -17,8 +17,9 @@ bool looksLikeGif(QByteArrayView data);
 
 // One picture of a GIF as it is to be seen: the whole canvas.
 struct Frame {
-    QImage image;    // Format_ARGB32, the canvas's size
-    int delayMs = 0; // how long it stays before the next; 0 when the file gives none
+    QImage image;      // Format_ARGB32, the canvas's size
+    int delayMs = 0;   // how long it stays before the next; 0 when the file gives none
+    bool whole = true; // false when the file breaks off inside it: only the lines read
 };
 
 // Reads a GIF a frame at a time through giflib. A frame is every image block up to
@@ -42,7 +43,13 @@ public:
     // The next frame, or nothing at the end of the file or on a failure (then
     // failure() says why). A file cut off inside a block gives the lines read.
     std::optional<Frame> nextFrame();
+    // Whether another frame follows the one read last: reads up to its first block
+    // without drawing it, so it costs next to nothing.
+    bool hasAnotherFrame();
     DecodeFailure failure() const { return m_failure; }
+    // The file broke off or went wrong inside a block, rather than ending between
+    // frames (a missing trailer is no damage).
+    bool damaged() const { return m_damaged; }
 
     // For giflib's callbacks: the bytes read so far, and the file's closer.
     struct Source;
@@ -53,7 +60,8 @@ public:
 private:
     bool startCanvas(QSize blockEnd, int transparent);
     bool drawBlock(int transparent, int disposal);
-    bool readExtension(int &delay, int &disposal, int &transparent);
+    bool readExtension();
+    bool toNextImage();
     void skipImageData();
     void dispose();
 
@@ -66,6 +74,12 @@ private:
     int m_loopCount = -1;
     bool m_ended = false;
     bool m_started = false;
+    bool m_damaged = false;
+    bool m_imageNext = false; // an image block's record has been read, not yet its block
+    // What the extensions read so far ask of the next block.
+    int m_nextDelay = 0;
+    int m_nextDisposal = 0;
+    int m_nextTransparent = -1;
     DecodeFailure m_failure = DecodeFailure::None;
     // What the last block drawn asks to be done with its area before the next.
     int m_pendingDisposal = 0;

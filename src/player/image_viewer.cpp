@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/image_viewer.h"
 
+#include "player/gif_animation.h"
 #include "player/presentation.h"
 
 #include <QMouseEvent>
@@ -10,6 +11,7 @@ namespace vantaloop {
 
 ImageViewer::ImageViewer(QWidget *parent)
     : QWidget(parent)
+    , m_animation(std::make_unique<GifPlayer>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(tr("Picture"));
@@ -21,8 +23,26 @@ ImageViewer::ImageViewer(QWidget *parent)
                     return;
                 m_picture = picture.image;
                 m_shownFit = decodeSize();
+                playAnimation(path, picture);
                 update();
             });
+    connect(m_animation.get(), &GifPlayer::frameChanged, this, [this](const QImage &frame) {
+        // Frames come at the first frame's size in device pixels, drawn as it is.
+        const qreal ratio = m_picture.devicePixelRatio();
+        m_picture = frame;
+        m_picture.setDevicePixelRatio(ratio);
+        update();
+    });
+}
+
+ImageViewer::~ImageViewer() = default;
+
+void ImageViewer::playAnimation(const QString &path, const DecodedPicture &picture)
+{
+    if (picture.animated)
+        m_animation->start(path, m_shownFit);
+    else
+        m_animation->stop();
 }
 
 QSize ImageViewer::decodeSize() const
@@ -52,6 +72,7 @@ void ImageViewer::takePicture(const QString &path, const DecodedPicture &picture
     m_picture = picture.image;
     m_naturalSize = picture.naturalSize;
     m_shownFit = m_requestedFit;
+    playAnimation(path, picture);
     if (m_autoSize)
         resize(naturalSize());
     setAccessibleDescription(path);
@@ -100,6 +121,13 @@ void ImageViewer::resizeEvent(QResizeEvent *event)
     // decode at that size rather than a blurry enlargement of the earlier one.
     if (!m_autoSize && !m_path.isEmpty() && m_shownFit != decodeSize())
         m_loader.refit(m_path, decodeSize(), devicePixelRatioF());
+}
+
+void ImageViewer::hideEvent(QHideEvent *event)
+{
+    // A picture no one sees does not move.
+    m_animation->stop();
+    QWidget::hideEvent(event);
 }
 
 void ImageViewer::paintEvent(QPaintEvent *)

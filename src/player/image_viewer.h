@@ -5,8 +5,11 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 namespace vantaloop {
+
+class GifPlayer;
 
 // Shows one picture. With auto-size on it takes the picture's own size and draws it
 // at that size; with auto-size off it keeps the size it is given and draws the
@@ -15,6 +18,8 @@ namespace vantaloop {
 // off the UI thread, at the size they will be shown at. On a scaled screen a picture
 // is shown one picture pixel per device pixel: its natural size is its pixel size
 // divided by the device pixel ratio, and a fixed size is filled in device pixels.
+// A moving GIF plays while it is shown, and stops when another picture comes or the
+// viewer is hidden.
 class ImageViewer : public QWidget {
     Q_OBJECT
 
@@ -23,6 +28,7 @@ public:
     static constexpr int NaturalSizeMode = 3;
 
     explicit ImageViewer(QWidget *parent = nullptr);
+    ~ImageViewer() override;
 
     // Starts loading the picture: pictureLoaded or pictureFailed follows, at once
     // when it was decoded ahead. A failure keeps the earlier picture.
@@ -31,6 +37,7 @@ public:
     void cancelLoading() { m_loader.cancel(); }
     void prefetch(const QStringList &paths);
     PictureLoader &loader() { return m_loader; }
+    GifPlayer &animation() { return *m_animation; }
 
     QString picturePath() const { return m_path; }
     // The picture's own size in pixels, also when it is shown smaller.
@@ -59,6 +66,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
@@ -68,9 +76,11 @@ private:
     // The size auto-size gives the viewer: the picture's natural size in logical units.
     QSize naturalSize() const;
     void takePicture(const QString &path, const DecodedPicture &picture);
+    void playAnimation(const QString &path, const DecodedPicture &picture);
     QRectF pictureRect() const;
 
     PictureLoader m_loader;
+    std::unique_ptr<GifPlayer> m_animation;
     QImage m_picture;
     QSize m_naturalSize;
     QString m_path;

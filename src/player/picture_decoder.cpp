@@ -60,21 +60,6 @@ QImage scaledDown(const QImage &image, QSize shown)
 
 namespace {
 
-// Shrinks a picture that is larger than fitInto; smaller ones stay as they are.
-QImage fitted(QImage image, QSize fitInto)
-{
-    if (!fitInto.isValid())
-        return image;
-    const QSize shown = presentation::fittedSize(image.size(), fitInto);
-    if (shown == image.size())
-        return image;
-    return scaledDown(image, shown);
-}
-
-} // namespace
-
-namespace {
-
 DecodeFailure pcxFailure(pcx::Problem problem)
 {
     switch (problem) {
@@ -195,25 +180,44 @@ qint64 imageBytes(QSize size, QImage::Format format)
     return bytesPerLine * size.height();
 }
 
+QImage fitPicture(QImage image, QSize fitInto)
+{
+    if (!fitInto.isValid())
+        return image;
+    const QSize shown = presentation::fittedSize(image.size(), fitInto);
+    if (shown == image.size())
+        return image;
+    return scaledDown(image, shown);
+}
+
 DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto, qint64 limit)
 {
     DecodedPicture result = decodeByContent(data, fitInto, limit);
     if (result.ok())
-        result.image = fitted(std::move(result.image), fitInto);
+        result.image = fitPicture(std::move(result.image), fitInto);
     return result;
+}
+
+DecodeFailure readPictureFile(const QString &path, QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DecodeFailure::Unreadable;
+    // The file's bytes are part of what the decode holds.
+    if (file.size() > DecodeLimitBytes)
+        return DecodeFailure::TooLarge;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return DecodeFailure::Unreadable;
+    return DecodeFailure::None;
 }
 
 DecodedPicture decodePicture(const QString &path, QSize fitInto)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return decodeFailed(DecodeFailure::Unreadable);
-    // The file's bytes are part of what the decode holds.
-    if (file.size() > DecodeLimitBytes)
-        return decodeFailed(DecodeFailure::TooLarge);
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return decodeFailed(DecodeFailure::Unreadable);
+    QByteArray data;
+    const DecodeFailure failure = readPictureFile(path, data);
+    if (failure != DecodeFailure::None)
+        return decodeFailed(failure);
     return decodePictureData(data, fitInto);
 }
 

@@ -25,8 +25,9 @@ enum class DecodeFailure {
 };
 
 struct DecodedPicture {
-    QImage image;      // ready to draw: the whole picture, or fitted when asked
-    QSize naturalSize; // the upright picture's own size
+    QImage image;          // ready to draw: the whole picture, or fitted when asked
+    QSize naturalSize;     // the upright picture's own size
+    bool animated = false; // more frames follow the one in image (a moving GIF)
     DecodeFailure failure = DecodeFailure::None;
     QString error; // why the picture could not be decoded; empty on success
 
@@ -48,6 +49,13 @@ qint64 imageBytes(QSize size, QImage::Format format);
 
 // A new picture: image scaled down to exactly shown, smoothly.
 QImage scaledDown(const QImage &image, QSize shown);
+
+// Shrinks a picture that is larger than fitInto (invalid: no fitting) to fit it,
+// proportions kept; smaller ones stay as they are.
+QImage fitPicture(QImage image, QSize fitInto);
+
+// The bytes of a picture file, refused (Unreadable, TooLarge) as a decode would be.
+DecodeFailure readPictureFile(const QString &path, QByteArray &bytes);
 
 // Decodes the picture at path, its format taken from the content rather than the
 // name (PCX included), turned as its orientation tag says. With fitInto valid, a

@@ -114,6 +114,54 @@ private slots:
         QCOMPARE(decoder.failure(), DecodeFailure::None);
     }
 
+    // Reading on to the next frame's block to learn whether it exists leaves that
+    // frame whole; frames say whether the file broke off inside them.
+    void wholeFramesAndDamage_data()
+    {
+        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<QList<bool>>("whole");
+        QTest::addColumn<bool>("damaged");
+        GifPicture three{QSize(64, 64), {white, red, blue}, 0, -1, {}};
+        GifBlock noisy = filled(QRect(0, 0, 64, 64), 1, {white, red, blue});
+        for (int i = 0; i < noisy.indexes.size(); ++i) // compresses poorly
+            noisy.indexes[i] = char(((i * 7) ^ (i / 64)) % 3);
+        noisy.delay = 10;
+        GifBlock first = filled(QRect(0, 0, 2, 2), 1);
+        first.delay = 10;
+        GifBlock second = filled(QRect(0, 0, 1, 1), 2);
+        second.delay = 20;
+        three.blocks = {first, second, noisy};
+        const QByteArray bytes = testing::encodeGif(three);
+        QTest::newRow("whole file") << bytes << QList<bool>{true, true, true} << false;
+        QTest::newRow("no trailer") << bytes.chopped(1) << QList<bool>{true, true, true} << false;
+        QTest::newRow("cut inside the third frame")
+            << bytes.chopped(100) << QList<bool>{true, true, false} << true;
+    }
+    void wholeFramesAndDamage()
+    {
+        QFETCH(QByteArray, gif);
+        QFETCH(QList<bool>, whole);
+        QFETCH(bool, damaged);
+        gif::Decoder decoder(gif, DecodeLimitBytes);
+        QList<bool> read;
+        std::optional<gif::Frame> frame = decoder.nextFrame();
+        while (frame) {
+            read.append(frame->whole);
+            QCOMPARE(decoder.hasAnotherFrame(), read.size() < whole.size());
+            if (read.size() == 1)
+                QCOMPARE(frame->image.pixel(1, 1), red);
+            frame = decoder.nextFrame();
+            if (read.size() == 1) { // the second frame, read after looking ahead
+                QCOMPARE(frame->delayMs, 200);
+                QCOMPARE(frame->image.pixel(0, 0), blue);
+                QCOMPARE(frame->image.pixel(1, 1), red);
+            }
+        }
+        QCOMPARE(read, whole);
+        QCOMPARE(decoder.damaged(), damaged);
+        QCOMPARE(decoder.failure(), DecodeFailure::None);
+    }
+
     void failures_data()
     {
         QTest::addColumn<QByteArray>("gif");

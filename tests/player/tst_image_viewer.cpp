@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "player/gif_animation.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "support/test_support.h"
@@ -215,6 +216,40 @@ private slots:
         viewer.loader().waitForIdle();
         QTRY_COMPARE(loaded.size(), 1);
         QCOMPARE(viewer.picturePath(), second);
+    }
+
+    // A moving GIF plays in the window, fitted like its first frame, while it is the
+    // slide on screen; the next slide or hiding the window stops it.
+    void anAnimatedGifPlaysWhileItIsShown_data()
+    {
+        QTest::addColumn<int>("viewSize");
+        QTest::addColumn<bool>("thenHide");
+        QTest::newRow("natural size, next slide") << int(presentation::AutoSize) << false;
+        QTest::newRow("fixed size, window hidden") << 1 << true;
+    }
+    void anAnimatedGifPlaysWhileItIsShown()
+    {
+        QFETCH(int, viewSize);
+        QFETCH(bool, thenHide);
+        ImageWindow window;
+        window.setViewSize(viewSize);
+        ImageViewer &viewer = *window.viewer();
+        QVERIFY(show(window, QStringLiteral(VANTALOOP_FIXTURES "/gif/four-frames-loop-2.gif")));
+        const QSize firstSize = viewer.picture().size();
+        QCOMPARE(viewer.picture().pixel(0, 0), qRgb(255, 0, 0));
+        viewer.animation().waitForIdle();
+        QVERIFY(viewer.animation().isActive());
+        viewer.animation().advance(); // lime, or blue if its timer was quicker
+        QVERIFY(viewer.picture().pixel(0, 0) != qRgb(255, 0, 0));
+        QCOMPARE(viewer.picture().size(), firstSize);
+        if (thenHide) {
+            window.hideWindow();
+        } else {
+            QTemporaryDir dir;
+            QVERIFY(show(window, writeSolid(dir, "next.bmp", QSize(8, 8), Qt::blue, "BMP")));
+        }
+        QVERIFY(!viewer.animation().isActive());
+        QVERIFY(!viewer.animation().timerRunning());
     }
 };
 

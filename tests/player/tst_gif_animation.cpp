@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "player/gif_animation.h"
+#include "player/picture_decoder.h"
+#include "support/gif_writer.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vantaloop;
+using testing::GifBlock;
+using testing::GifPicture;
+
+namespace {
+
+const QRgb red = qRgb(255, 0, 0);
+const QRgb lime = qRgb(0, 255, 0);
+const QRgb blue = qRgb(0, 0, 255);
+const QRgb white = qRgb(255, 255, 255);
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(VANTALOOP_FIXTURES "/gif/") + QLatin1String(name);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Shown {
+    QRgb colour;
+    int delayMs;
+    friend bool operator==(const Shown &, const Shown &) = default;
+};
+
+// Every frame an animation hands out until it is over, or the first `bound` of them.
+QList<Shown> playThrough(gif::Animation &animation, int bound = 64)
+{
+    QList<Shown> shown;
+    while (shown.size() < bound) {
+        const std::optional<gif::Frame> frame = animation.next();
+        if (!frame)
+            break;
+        shown.append({frame->image.pixel(0, 0), frame->delayMs});
+    }
+    return shown;
+}
+
+// Two frames of one colour each, red then blue, 0.3 s each.
+QByteArray twoFrames(int loopCount)
+{
+    GifPicture picture{QSize(2, 2), {white, red, blue}, 0, loopCount, {}};
+    GifBlock first{QRect(0, 0, 2, 2), QByteArray(4, 1), {}, 30};
+    GifBlock second{QRect(0, 0, 2, 2), QByteArray(4, 2), {}, 30};
+    picture.blocks = {first, second};
+    return testing::encodeGif(picture);
+}
+
+} // namespace
+
+// The frames of ImageMagick's "four-frames-loop-2.gif" after the first, as shown:
+// red 0.2 s, lime 0.5 s, blue 10 ms, white 0 ms; -loop 2.
+const QList<Shown> fourFramesAfterTheFirst = {{lime, 500}, {blue, 100}, {white, 100}};
+
+class GifAnimationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each frame with its own delay, 10 ms and 0 shown for 100 ms. ImageMagick's
+    // -loop 2 (two showings in all) is written as one repeat: shown twice, it ends on
+    // its last frame.
+    void framesAndDelaysOfAnImageMagickAnimation()
+    {
+        auto animation = gif::Animation::open(bytesOf(fixture("four-frames-loop-2.gif")), {});
+        QVERIFY(animation);
+        QCOMPARE(animation->firstDelayMs(), 200);
+        const QList<Shown> again = QList<Shown>{{red, 200}} + fourFramesAfterTheFirst;
+        QCOMPARE(playThrough(*animation), fourFramesAfterTheFirst + again);
+    }
+
+    // The file's loop count: none (once), N repeats after the first (N + 1 showings),
+    // 0 for ever. A file without its trailer is whole and loops like any other.
+    void loopCount_data()
+    {
+        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<int>("framesAfterTheFirst");
+        QTest::newRow("no loop count: once") << twoFrames(-1) << 1;
+        QTest::newRow("1: twice") << twoFrames(1) << 3;
+        QTest::newRow("3: four times") << twoFrames(3) << 7;
+        QTest::newRow("0: for ever") << twoFrames(0) << 64;
+        QTest::newRow("no trailer") << twoFrames(1).chopped(1) << 3;
+    }
+    void loopCount()
+    {
+        QFETCH(QByteArray, gif);
+        QFETCH(int, framesAfterTheFirst);
+        auto animation = gif::Animation::open(gif, {});
+        QVERIFY(animation);
+        const QList<Shown> shown = playThrough(*animation);
+        QCOMPARE(shown.size(), framesAfterTheFirst);
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            QCOMPARE(shown[i], (Shown{i % 2 ? red : blue, 300}));
+    }
+
+    // Every frame comes at the size the first is shown at.
+    void framesAreFittedLikeTheFirst_data()
+    {
+        QTest::addColumn<QSize>("fitInto");
+        QTest::newRow("natural size") << QSize();
+        QTest::newRow("smaller view") << QSize(8, 8);
+        QTest::newRow("larger view") << QSize(640, 480);
+    }
+    void framesAreFittedLikeTheFirst()
+    {
+        QFETCH(QSize, fitInto);
+        const QString path = fixture("four-frames-loop-2.gif");
+        const DecodedPicture first = decodePicture(path, fitInto);
+        QVERIFY(first.animated);
+        auto animation = gif::Animation::open(bytesOf(path), fitInto);
+        QVERIFY(animation);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(animation->next()->image.size(), first.image.size());
+    }
+
+    // A file cut off inside its third frame: the slide shows, the animation ends on
+    // the second frame and never shows the broken one.
+    void aDamagedFrameEndsTheAnimationOnTheLastGoodOne()
+    {
+        const QString path = fixture("cut-inside-third-frame.gif");
+        const DecodedPicture first = decodePicture(path);
+        QVERIFY2(first.ok(), qPrintable(first.error));
+        QCOMPARE(first.image.pixel(0, 0), red);
+        QVERIFY(first.animated);
+        auto animation = gif::Animation::open(bytesOf(path), {});
+        QVERIFY(animation);
+        QCOMPARE(playThrough(*animation), (QList<Shown>{{lime, 500}}));
+    }
+
+    // A still picture, also one of several blocks on one canvas, does not animate.
+    void stillPicturesDoNotAnimate_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("one frame") << fixture("still.gif");
+        QTest::newRow("interlaced with transparency") << fixture("transparent-interlaced.gif");
+        QTest::newRow("several blocks, one frame") << fixture("blocks-local-palettes.gif");
+        QTest::newRow("not a GIF") << QStringLiteral(VANTALOOP_FIXTURES "/halves.ppm");
+    }
+    void stillPicturesDoNotAnimate()
+    {
+        QFETCH(QString, path);
+        const DecodedPicture picture = decodePicture(path);
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QVERIFY(!picture.animated);
+        QVERIFY(!gif::Animation::open(bytesOf(path), {}));
+    }
+
+    // Playing holds the file, the canvas and its saved area, the frame on screen and
+    // the next one; an animation that would hold more than the limit stays still.
+    void anAnimationBeyondTheMemoryLimitStaysStill()
+    {
+        const QByteArray bytes = bytesOf(fixture("four-frames-loop-2.gif"));
+        const qint64 frame = imageBytes(QSize(16, 12), QImage::Format_ARGB32);
+        QVERIFY(gif::Animation::open(bytes, {}, bytes.size() + 4 * frame));
+        QVERIFY(!gif::Animation::open(bytes, {}, bytes.size() + 4 * frame - 1));
+    }
+
+    // The player hands out the frames as their times come (driven here by hand), with
+    // each frame's delay on its timer, and lets go when the animation is over.
+    void thePlayerPlaysUntilTheAnimationIsOver()
+    {
+        GifPlayer player;
+        QSignalSpy frames(&player, &GifPlayer::frameChanged);
+        player.start(fixture("four-frames-loop-2.gif"), {});
+        player.waitForIdle();
+        QVERIFY(player.isActive());
+        QVERIFY(player.timerRunning());
+        QCOMPARE(player.nextDelayMs(), 200);
+        QList<Shown> shown;
+        while (player.isActive() && shown.size() < 64) {
+            player.advance();
+            shown.append({frames.last().first().value<QImage>().pixel(0, 0), player.nextDelayMs()});
+            player.waitForIdle();
+        }
+        const QList<Shown> again = QList<Shown>{{red, 200}} + fourFramesAfterTheFirst;
+        QCOMPARE(shown, fourFramesAfterTheFirst + again);
+        QVERIFY(!player.timerRunning());
+    }
+
+    void thePlayerStartsNothingForAStill()
+    {
+        GifPlayer player;
+        QSignalSpy frames(&player, &GifPlayer::frameChanged);
+        player.start(fixture("still.gif"), {});
+        player.waitForIdle();
+        QVERIFY(!player.isActive());
+        QVERIFY(!player.timerRunning());
+        player.advance();
+        QVERIFY(frames.isEmpty());
+    }
+
+    void thePlayerStopsOnADamagedFrame()
+    {
+        GifPlayer player;
+        QSignalSpy frames(&player, &GifPlayer::frameChanged);
+        player.start(fixture("cut-inside-third-frame.gif"), {});
+        player.waitForIdle();
+        player.advance();
+        player.waitForIdle();
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames.first().first().value<QImage>().pixel(0, 0), lime);
+        QVERIFY(!player.isActive());
+        QVERIFY(!player.timerRunning());
+    }
+
+    // A frame whose time comes before it has been read is shown as soon as it is.
+    void aFrameLateToDecodeIsShownWhenReady()
+    {
+        GifPlayer player;
+        QSignalSpy frames(&player, &GifPlayer::frameChanged);
+        player.start(fixture("four-frames-loop-2.gif"), {});
+        player.waitForIdle();
+        player.advance(); // lime; blue is being read
+        player.advance(); // blue's time has come
+        QCOMPARE(frames.size(), 1);
+        player.waitForIdle();
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(frames.last().first().value<QImage>().pixel(0, 0), blue);
+        QCOMPARE(player.nextDelayMs(), 100);
+    }
+
+    // Stopped, in the middle or before the first frame was read, nothing more comes.
+    void stopEndsTheAnimation_data()
+    {
+        QTest::addColumn<bool>("whilePreparing");
+        QTest::newRow("playing") << false;
+        QTest::newRow("while the file is read") << true;
+    }
+    void stopEndsTheAnimation()
+    {
+        QFETCH(bool, whilePreparing);
+        GifPlayer player;
+        QSignalSpy frames(&player, &GifPlayer::frameChanged);
+        player.start(fixture("four-frames-loop-2.gif"), {});
+        if (!whilePreparing)
+            player.waitForIdle();
+        player.stop();
+        player.waitForIdle();
+        QVERIFY(!player.isActive());
+        QVERIFY(!player.timerRunning());
+        player.advance();
+        QVERIFY(frames.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(GifAnimationTest)
+#include "tst_gif_animation.moc"
