@@ -13,6 +13,7 @@
 
 using namespace vantaloop;
 using vantaloop::testing::load;
+using vantaloop::testing::screenSize;
 using vantaloop::testing::show;
 
 namespace {
@@ -22,14 +23,7 @@ QString writeSolid(const QTemporaryDir &dir, const QString &name, QSize size, QC
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
-    const QString path = dir.filePath(name);
-    image.save(path, format);
-    return path;
-}
-
-QSize screenSize()
-{
-    return QGuiApplication::primaryScreen()->geometry().size();
+    return testing::writeImage(dir, name, image, format);
 }
 
 } // namespace

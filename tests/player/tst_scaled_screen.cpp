@@ -27,19 +27,6 @@ QImage checkerboard(QSize size)
     return image;
 }
 
-QString writeImage(const QTemporaryDir &dir, const QString &name, const QImage &image,
-                   const char *format = "BMP")
-{
-    const QString path = dir.filePath(name);
-    image.save(path, format);
-    return path;
-}
-
-QSize screenSize()
-{
-    return QGuiApplication::primaryScreen()->geometry().size();
-}
-
 } // namespace
 
 class ScaledScreenTest : public QObject {
@@ -55,10 +42,10 @@ private slots:
         QTemporaryDir dir;
         const QImage source = checkerboard(QSize(41, 31));
         ImageWindow window;
-        QVERIFY(testing::show(window, writeImage(dir, "check.bmp", source)));
+        QVERIFY(testing::show(window, testing::writeImage(dir, "check.bmp", source)));
         QCOMPARE(window.viewer()->pictureSize(), QSize(41, 31));
         QCOMPARE(window.viewer()->size(), QSize(21, 16));
-        const QSize screen = screenSize();
+        const QSize screen = testing::screenSize();
         QCOMPARE(
             window.geometry(),
             QRect(QPoint((screen.width() - 21) / 2, (screen.height() - 16) / 2), QSize(21, 16)));
@@ -79,10 +66,10 @@ private slots:
         wide.fill(Qt::red);
         ImageWindow window;
         window.setViewSize(1);
-        QVERIFY(testing::show(window, writeImage(dir, "wide.bmp", wide)));
+        QVERIFY(testing::show(window, testing::writeImage(dir, "wide.bmp", wide)));
         QCOMPARE(window.size(), QSize(640, 480));
         QCOMPARE(window.viewer()->picture().size(), QSize(1280, 640));
-        const QSize screen = screenSize();
+        const QSize screen = testing::screenSize();
         QCOMPARE(window.pos(), QPoint((screen.width() - 640) / 2, (screen.height() - 480) / 2));
 
         const QImage shot = window.grab().toImage();

@@ -46,15 +46,22 @@ inline QString writeFile(const QTemporaryDir &dir, const QString &name,
     return path;
 }
 
+// Writes a picture into a new file in dir and returns its path.
+inline QString writeImage(const QTemporaryDir &dir, const QString &name, const QImage &image,
+                          const char *format = "BMP")
+{
+    const QString path = dir.filePath(name);
+    image.save(path, format);
+    return QDir::toNativeSeparators(path);
+}
+
 // Writes a small real picture file of the given size and format into dir.
 inline QString writePicture(const QTemporaryDir &dir, const QString &name, QSize size,
                             const char *format = "BMP")
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
-    const QString path = dir.filePath(name);
-    image.save(path, format);
-    return QDir::toNativeSeparators(path);
+    return writeImage(dir, name, image, format);
 }
 
 } // namespace vantaloop::testing

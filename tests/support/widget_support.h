@@ -4,11 +4,18 @@
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <optional>
 
 namespace vantaloop::testing {
+
+inline QSize screenSize()
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
 
 // Loads a picture and waits for the viewer's answer: true when it was loaded.
 inline bool load(ImageViewer &viewer, const QString &path)
