@@ -2,10 +2,10 @@
 #include "platform/dos_attrib_value.h"
 #include "platform/dos_attributes_linux.h"
 #include "platform/file_attributes.h"
+#include "platform/file_names.h"
 #include "platform/file_probe.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -25,7 +25,7 @@ constexpr unsigned storedOnlyInXattr = HiddenAttribute | SystemAttribute | Archi
 
 QString setFileAttributes(const QString &path, unsigned mask)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
         return reason(errno);
@@ -60,7 +60,7 @@ QString setFileAttributes(const QString &path, unsigned mask)
 
 unsigned fileAttributes(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     unsigned mask = storedDosAttributes(name.constData()) & storedOnlyInXattr;
     struct stat info {};
     if (::stat(name.constData(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)

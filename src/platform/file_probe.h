@@ -21,6 +21,16 @@ bool isHiddenOrSystem(const QString &path);
 // hidden nor system. This is the test a slide must pass to be shown.
 bool isOrdinaryFile(const QString &path);
 
+// What tells a file changed: its size and the time it was last written. size is -1
+// when the file does not exist.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    bool exists() const { return size >= 0; }
+    bool operator==(const FileStamp &) const = default;
+};
+FileStamp fileStamp(const QString &path);
+
 // How many names the file at path has (links followed); 0 when it does not exist.
 int hardLinkCount(const QString &path);
 

@@ -28,6 +28,18 @@ bool isOrdinaryFile(const QString &path)
            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
 
+FileStamp fileStamp(const QString &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(reinterpret_cast<const wchar_t *>(path.utf16()),
+                                GetFileExInfoStandard, &data))
+        return {};
+    const auto size = qint64(quint64(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+    const auto written = qint64(quint64(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                                data.ftLastWriteTime.dwLowDateTime);
+    return {size, written * 100};
+}
+
 int hardLinkCount(const QString &path)
 {
     const HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), 0,

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_rename.h"
 
-#include <QFile>
+#include "platform/file_names.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,8 +31,8 @@ int renameNoReplace(const char *from, const char *to)
 
 QString renameFile(const QString &from, const QString &to, bool replace)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
+    const QByteArray source = encodeFileName(from);
+    const QByteArray target = encodeFileName(to);
     if (replace)
         return ::rename(source.constData(), target.constData()) == 0 ? QString() : reason(errno);
     if (renameNoReplace(source.constData(), target.constData()) == 0)
@@ -54,8 +55,8 @@ bool isSameFile(const QString &a, const QString &b)
 {
     struct stat first {};
     struct stat second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+    return ::stat(encodeFileName(a).constData(), &first) == 0 &&
+           ::stat(encodeFileName(b).constData(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 

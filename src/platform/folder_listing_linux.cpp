@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/caseless.h"
 #include "platform/dos_attributes_linux.h"
+#include "platform/file_names.h"
 #include "platform/file_probe.h"
 #include "platform/folder_listing.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -24,7 +24,8 @@ bool lessByName(const FolderEntry &a, const FolderEntry &b)
 FolderListing list(const QString &path, bool readAttributes)
 {
     FolderListing listing;
-    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    QByteArray full = encodeFileName(path);
+    DIR *dir = ::opendir(full.constData());
     if (!dir) {
         listing.error = QString::fromLocal8Bit(std::strerror(errno));
         return listing;
@@ -35,7 +36,6 @@ FolderListing list(const QString &path, bool readAttributes)
         listing.device = quint64(self.st_dev);
         listing.inode = quint64(self.st_ino);
     }
-    QByteArray full = QFile::encodeName(path);
     if (!full.endsWith('/'))
         full += '/';
     const qsizetype base = full.size();
@@ -55,7 +55,7 @@ FolderListing list(const QString &path, bool readAttributes)
         }
         if (!isFolder && !isFile)
             continue;
-        FolderEntry item{QFile::decodeName(name), name[0] == '.'};
+        FolderEntry item{decodeFileName(name), name[0] == '.'};
         if (readAttributes && !item.hidden && isFile) {
             full.truncate(base);
             full += name;

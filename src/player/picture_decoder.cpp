@@ -2,6 +2,7 @@
 #include "player/picture_decoder.h"
 
 #include "pcx/pcx_header.h"
+#include "platform/file_names.h"
 #include "platform/image_memory.h"
 #include "player/bmp_decoder.h"
 #include "player/gif_decoder.h"
@@ -200,8 +201,8 @@ DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto, qint64 l
 
 DecodeFailure readPictureFile(const QString &path, QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!platform::openForReading(file, path).isEmpty())
         return DecodeFailure::Unreadable;
     // The file's bytes are part of what the decode holds.
     if (file.size() > DecodeLimitBytes)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/picture_loader.h"
 
+#include "platform/file_probe.h"
 #include "platform/physical_memory.h"
 
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent>
 #include <algorithm>
@@ -11,17 +11,6 @@
 namespace vantaloop {
 
 namespace {
-
-struct Stamp {
-    QDateTime modified;
-    qint64 size = -1;
-};
-
-Stamp stampOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return {info.lastModified(), info.exists() ? info.size() : -1};
-}
 
 constexpr qint64 MiB = qint64(1024) * 1024;
 
@@ -60,8 +49,7 @@ const PictureLoader::Entry *PictureLoader::freshEntry(const Key &key)
     const Entry *entry = m_cache.object(key);
     if (!entry)
         return nullptr;
-    const Stamp now = stampOf(key.path);
-    if (now.modified == entry->modified && now.size == entry->size)
+    if (platform::fileStamp(key.path) == entry->stamp)
         return entry;
     m_cache.remove(key); // changed on disk since: read it again
     return nullptr;
@@ -130,7 +118,7 @@ void PictureLoader::schedule()
                                       [](const Running &running) { return running.ahead; });
     while (!m_ahead.isEmpty() && aheadRunning < threads - 1 && m_running.size() < threads) {
         const Key key = m_ahead.takeFirst();
-        if (m_running.contains(key) || freshEntry(key) || !QFileInfo::exists(key.path))
+        if (m_running.contains(key) || freshEntry(key) || !platform::fileStamp(key.path).exists())
             continue;
         start(key, true);
         ++aheadRunning;
@@ -149,8 +137,8 @@ void PictureLoader::start(const Key &key, bool ahead)
         schedule();
     });
     watcher->setFuture(QtConcurrent::run(&m_pool, [decode = m_decode, key] {
-        const Stamp stamp = stampOf(key.path);
-        Entry entry{decode(key.path, key.fit), stamp.modified, stamp.size};
+        const platform::FileStamp stamp = platform::fileStamp(key.path);
+        Entry entry{decode(key.path, key.fit), stamp};
         // Set here, while the picture is not shared: later it would cost a copy.
         entry.picture.image.setDevicePixelRatio(key.ratio);
         return entry;

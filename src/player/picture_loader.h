@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file_probe.h"
 #include "player/picture_decoder.h"
 
 #include <QCache>
-#include <QDateTime>
 #include <QFutureWatcher>
 #include <QHash>
 #include <QList>
@@ -87,8 +87,7 @@ private:
     };
     struct Entry {
         DecodedPicture picture;
-        QDateTime modified;
-        qint64 size = -1;
+        platform::FileStamp stamp;
     };
     struct Running {
         QFutureWatcher<Entry> *watcher = nullptr;

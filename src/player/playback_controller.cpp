@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/playback_controller.h"
 
+#include "platform/file_names.h"
 #include "platform/file_probe.h"
 #include "player/slide_display.h"
 #include "player/typed_number.h"
@@ -168,8 +169,8 @@ void PlaybackController::slideShown(int index, const QString &path)
     // The list may have changed while the picture was loading.
     if (index != m_currentIndex || index >= m_list->count() || m_list->path(index) != path)
         return;
-    m_fileLabel = path;
-    emit fileLabelChanged(path);
+    m_fileLabel = platform::displayFileName(path);
+    emit fileLabelChanged(m_fileLabel);
     const QModelIndex entry = m_list->index(index);
     m_selection->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
     m_selection->select(entry, QItemSelectionModel::Select);

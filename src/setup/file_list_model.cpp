@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/file_list_model.h"
 
+#include "platform/file_names.h"
+
 namespace vantaloop {
 
 FileListModel::FileListModel(bool showHidden, QObject *parent)
@@ -19,7 +21,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_names.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return m_names.at(index.row());
+        return platform::displayFileName(m_names.at(index.row()));
     return {};
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/folder_browser.h"
 
+#include "platform/file_names.h"
 #include "platform/user_prompts.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ FolderBrowser::FolderBrowser(const platform::VolumeSource *volumes, UserPrompts 
         m_files.showFolder(path, m_folders.listing());
         m_driveFolders->remember(platform::driveOf(drives(), path), path);
     });
-    openFolder(QDir::currentPath());
+    openFolder(platform::currentFolder());
     m_drive = platform::driveOf(drives(), m_folders.path());
 }
 
@@ -61,7 +62,7 @@ bool FolderBrowser::openFolder(const QString &path)
 
 void FolderBrowser::enterShownFolder() const
 {
-    QDir::setCurrent(m_folders.path());
+    platform::setCurrentFolder(m_folders.path());
 }
 
 } // namespace vantaloop

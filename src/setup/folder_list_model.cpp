@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/folder_list_model.h"
 
+#include "platform/file_names.h"
 #include "platform/folder_listing.h"
 #include "platform/name_pattern.h"
 
@@ -53,7 +54,7 @@ QVariant FolderListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return shownName(pathAt(row));
+        return platform::displayFileName(shownName(pathAt(row)));
     case Qt::ToolTipRole:
     case PathRole:
         return pathAt(row);

@@ -2,6 +2,7 @@
 #include "setup/slide_list_model.h"
 
 #include "platform/caseless.h"
+#include "platform/file_names.h"
 
 #include <algorithm>
 #include <vector>
@@ -31,7 +32,7 @@ QVariant SlideListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
-        return m_paths.at(index.row());
+        return platform::displayFileName(m_paths.at(index.row()));
     default:
         return {};
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/tool_walk.h"
 
+#include "platform/file_names.h"
+
 #include <QDir>
 
 namespace vantaloop::tools {
@@ -13,7 +15,7 @@ QStringList walkForTool(const QString &startFolder, bool recursive, const QStrin
     const QString start = QDir::toNativeSeparators(QDir(startFolder).absolutePath());
     QStringList failures;
     if (!recursive) {
-        QDir::setCurrent(start);
+        platform::setCurrentFolder(start);
         step(start, selected, failures);
         return failures;
     }
@@ -25,11 +27,11 @@ QStringList walkForTool(const QString &startFolder, bool recursive, const QStrin
                 if (pattern.matches(file.name))
                     files.append(file.name);
             }
-            QDir::setCurrent(folder);
+            platform::setCurrentFolder(folder);
             step(folder, files, failures);
         },
         list);
-    QDir::setCurrent(start);
+    platform::setCurrentFolder(start);
     return skipped + failures;
 }
 

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/file_names.h"
+#include "platform/file_probe.h"
+#include "platform/folder_listing.h"
+#include "platform/name_pattern.h"
+#include "player/picture_decoder.h"
+#include "support/test_support.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vantaloop;
+using namespace vantaloop::platform;
+
+namespace {
+
+// Makes a file whose name is the given bytes, whatever they are, in dir.
+QString makeFileNamed(const QTemporaryDir &dir, const QByteArray &name, const QByteArray &bytes)
+{
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return {};
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    return written ? joinPath(dir.path(), decodeFileName(name)) : QString();
+}
+
+} // namespace
+
+class FileNamesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every name comes back as the bytes it was read from; text stays text, and a byte
+    // that is no part of valid UTF-8 is kept as itself.
+    void bytesComeBackAsThemselves_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text"); // the name for the eye
+        QTest::newRow("ASCII") << QByteArray("a.jpg") << QStringLiteral("a.jpg");
+        QTest::newRow("UTF-8 of two, three and four bytes")
+            << QByteArray("\xC3\xA9\xE6\x9D\xB1\xF0\x9F\x93\xB7.jpg")
+            << QString::fromUtf8("\xC3\xA9\xE6\x9D\xB1\xF0\x9F\x93\xB7.jpg");
+        QTest::newRow("Latin-1 e acute")
+            << QByteArray("caf\xE9.jpg") << QStringLiteral("caf\uFFFD.jpg");
+        QTest::newRow("stray continuation byte")
+            << QByteArray("a\x80") << QStringLiteral("a\uFFFD");
+        QTest::newRow("cut-off sequence")
+            << QByteArray("a\xE2\x82") << QStringLiteral("a\uFFFD\uFFFD");
+        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QStringLiteral("\uFFFD\uFFFD");
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xED\xA0\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+        QTest::newRow("past U+10FFFF")
+            << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD");
+        QTest::newRow("a real U+FFFD") << QByteArray("\xEF\xBF\xBD") << QStringLiteral("\uFFFD");
+    }
+    void bytesComeBackAsThemselves()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const QString name = decodeFileName(bytes);
+        QCOMPARE(encodeFileName(name), bytes);
+        QVERIFY(isEncodableFileName(name));
+        QCOMPARE(displayFileName(name), text);
+    }
+
+    // A kept byte and the character U+FFFD are two different names.
+    void keptByteIsNotTheReplacementCharacter()
+    {
+        const QString latin = decodeFileName("caf\xE9");
+        const QString replaced = decodeFileName("caf\xEF\xBF\xBD");
+        QVERIFY(latin != replaced);
+        QCOMPARE(displayFileName(latin), displayFileName(replaced));
+    }
+
+    // Text that no name's bytes can hold (a lone surrogate typed or read from elsewhere
+    // that is no kept byte) is said to be so, rather than written as something else.
+    void textWithoutBytes()
+    {
+        QVERIFY(!isEncodableFileName(QStringLiteral("a") + QChar(0xD800)));
+        QVERIFY(!isEncodableFileName(QStringLiteral("a") + QChar(0xDC10)));
+        QVERIFY(isEncodableFileName(QString::fromUtf8("\xF0\x9F\x93\xB7")));
+    }
+
+    // A file whose name is not UTF-8 is listed, probed and read by the name the listing
+    // gave; its neighbour named with a real U+FFFD is another file.
+    void filesNamedInLatin1()
+    {
+        QTemporaryDir dir;
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bmp;
+        {
+            QBuffer buffer(&bmp);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "BMP");
+        }
+        const QString latin = makeFileNamed(dir, "caf\xE9.bmp", bmp);
+        const QString replaced = makeFileNamed(dir, "caf\xEF\xBF\xBD.bmp", "not a picture");
+        QVERIFY(!latin.isEmpty() && !replaced.isEmpty());
+
+        const FolderListing listing = listFolder(dir.path());
+        QVERIFY(listing.ok);
+        QStringList names;
+        for (const FolderEntry &entry : listing.files)
+            names.append(entry.name);
+        QVERIFY(names.contains(decodeFileName("caf\xE9.bmp")));
+        QVERIFY(names.contains(decodeFileName("caf\xEF\xBF\xBD.bmp")));
+
+        QVERIFY(isOrdinaryFile(latin));
+        QCOMPARE(fileStamp(latin).size, bmp.size());
+        const DecodedPicture picture = decodePicture(latin, QSize());
+        QVERIFY(picture.ok());
+        QCOMPARE(picture.image.size(), QSize(3, 2));
+        QCOMPARE(decodePicture(replaced, QSize()).failure, DecodeFailure::NotAPicture);
+    }
+
+    void currentFolderOfAnyName()
+    {
+        QTemporaryDir dir;
+        const QByteArray name = "d\xE9j\xE0";
+        QVERIFY(::mkdir((QFile::encodeName(dir.path()) + '/' + name).constData(), 0755) == 0);
+        const QString before = currentFolder();
+        const QString folder = joinPath(dir.path(), decodeFileName(name));
+        QCOMPARE(setCurrentFolder(folder), QString());
+        QCOMPARE(currentFolder(), folder);
+        QCOMPARE(setCurrentFolder(before), QString());
+        QVERIFY(!setCurrentFolder(dir.filePath(QStringLiteral("missing"))).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(FileNamesTest)
+#include "tst_file_names.moc"
