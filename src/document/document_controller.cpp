@@ -9,6 +9,7 @@
 #include "setup/slide_list_model.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vantaloop {
 
@@ -63,24 +64,50 @@ void DocumentController::newDocument()
     emit floatingToolbarRequested();
 }
 
+bool DocumentController::mayReplaceShortened(const QString &path)
+{
+    if (m_shortenedFile.isEmpty())
+        return true;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty() || target != QFileInfo(m_shortenedFile).canonicalFilePath())
+        return true;
+    return m_prompts->askYesNo(
+        tr("\"%1\" holds %2 entries more than the slide list could open. Saving replaces it "
+           "with the %3 entries shown, and the other %2 are lost.\nDo you want to save it "
+           "anyway?")
+            .arg(path)
+            .arg(m_shortenedBy)
+            .arg(m_list->rowCount()),
+        QString(),
+        MessageStyle::YesNo + MessageStyle::Exclamation + MessageStyle::SecondButtonDefault);
+}
+
 bool DocumentController::writeList(const QString &path)
 {
-    const listfile::WriteResult result = listfile::write(path, m_list->paths());
+    const QStringList paths = m_list->paths();
+    // Asked before anything is written: the user decides what is lost, never the save.
+    const QStringList unstorable = listfile::unstorableEntries(paths);
+    if (!unstorable.isEmpty() &&
+        !m_prompts->askYesNo(tr("These paths cannot be stored in a list file:\n%1\nDo you want "
+                                "to save the list to \"%2\" without them?")
+                                 .arg(platform::messageList(unstorable), path),
+                             QString(),
+                             MessageStyle::YesNo + MessageStyle::Exclamation +
+                                 MessageStyle::SecondButtonDefault))
+        return false;
+    if (!mayReplaceShortened(path))
+        return false;
+    const listfile::WriteResult result = listfile::write(path, paths);
     if (!result.ok) {
         m_prompts->showMessage(
             tr("The slide list could not be saved to \"%1\".\n%2").arg(path, result.error),
             QString(), MessageStyle::Critical);
         return false;
     }
-    if (!result.unstorable.isEmpty()) {
-        // Saved, but not whole: the list stays marked as changed.
-        m_prompts->showMessage(tr("These paths cannot be stored in a list file and were left "
-                                  "out of \"%1\":\n%2")
-                                   .arg(path, platform::messageList(result.unstorable)),
-                               QString(), MessageStyle::Exclamation);
-        return true;
-    }
-    setModified(false);
+    m_shortenedFile.clear();
+    // Saved without the entries the user agreed to leave out: it stays marked as changed.
+    if (result.unstorable.isEmpty())
+        setModified(false);
     return true;
 }
 
@@ -114,6 +141,8 @@ bool DocumentController::loadDocument(const QString &path)
         return false;
     }
     const int leftOut = m_list->replaceAll(read.entries);
+    m_shortenedFile = leftOut > 0 ? path : QString();
+    m_shortenedBy = leftOut;
     if (!read.error.isEmpty())
         m_prompts->showMessage(
             tr("The slide list \"%1\" could not be read to its end.\n%2").arg(path, read.error),

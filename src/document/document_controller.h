@@ -66,6 +66,9 @@ private:
     // Open's work once the save question is answered and the file is known.
     void openPath(const QString &path);
     bool writeList(const QString &path);
+    // False when path is the file that was opened shortened and the user does not want
+    // the entries that were left out lost.
+    bool mayReplaceShortened(const QString &path);
     void addRecentFile(const QString &path);
 
     SlideListModel *m_list;
@@ -76,6 +79,9 @@ private:
     QString m_versionText;
     bool m_modified = false;
     QStringList m_recent;
+    // The list file that held more entries than the list, and how many more.
+    QString m_shortenedFile;
+    int m_shortenedBy = 0;
 };
 
 } // namespace vantaloop

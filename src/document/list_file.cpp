@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/list_file.h"
 
+#include "platform/file_names.h"
 #include "platform/file_probe.h"
+#include "platform/file_space.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <array>
 
 namespace vantaloop::listfile {
 
@@ -16,10 +20,15 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ListFile", text);
+}
+
 void appendField(QStringList &entries, QByteArrayView field)
 {
     if (!field.isEmpty())
-        entries.append(QFile::decodeName(field.toByteArray()));
+        entries.append(platform::decodeFileName(field));
 }
 
 void parseLine(QByteArrayView line, QStringList &entries)
@@ -51,24 +60,74 @@ void parseLine(QByteArrayView line, QStringList &entries)
 
 QStringList parse(const QByteArray &text)
 {
+    // CR alone ends a line too (old Mac files); the empty line between the CR and the
+    // LF of a CR LF gives no entry, as blank lines give none.
     QStringList entries;
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        if (end < 0)
-            end = text.size();
-        if (end > start && text[end - 1] == '\r')
-            --end;
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
         parseLine(QByteArrayView(text).sliced(start, end - start), entries);
-        start = next;
+        start = end + 1;
     }
     return entries;
 }
 
+namespace {
+
+// The first bytes of the pictures people keep (the text ones among them, SVG and XBM,
+// hold no NUL byte), and of the compressed files a list is never in. Most binary
+// formats are caught by their NUL bytes already.
+bool startsLikePicture(QByteArrayView text)
+{
+    static constexpr std::array<std::string_view, 9> signatures = {
+        "\xFF\xD8\xFF", "GIF8", "\x89PNG", "RIFF",    "\x1F\x8B",
+        "<?xml",        "<svg", "#define", "\xFF\x0A"};
+    for (const std::string_view signature : signatures) {
+        if (text.startsWith(QByteArrayView(signature.data(), qsizetype(signature.size()))))
+            return true;
+    }
+    // ISO media files (HEIF, AVIF, MP4) name their brand at the fifth byte.
+    return text.size() >= 8 && text.sliced(4, 4) == "ftyp";
+}
+
+// A full path on either system: a separator and a name ("/a", "\\server"), or a drive
+// letter, a colon and a separator. What starts a comment or closes a tag ("/*", "//",
+// "/>") in the text files that are no lists is not one.
+bool isFullPath(const QString &field)
+{
+    const QString entry = field.trimmed();
+    const auto isSeparator = [](QChar c) {
+        return c == u'/' || c == u'\\';
+    };
+    if (entry.size() >= 3 && entry.at(0).isLetter() && entry.at(1) == u':' &&
+        isSeparator(entry.at(2)))
+        return true;
+    if (entry.size() < 2 || !isSeparator(entry.at(0)))
+        return false;
+    const QChar next = entry.at(1);
+    return !next.isSpace() && next != u'*' && next != u'>' &&
+           (next != u'/' || entry.at(0) == u'\\');
+}
+
+} // namespace
+
+QString notAListReason(const QByteArray &text)
+{
+    if (text.contains('\0') || startsLikePicture(text))
+        return tr("It is not a slide list: it is not text.");
+    const QStringList entries = parse(text);
+    if (!entries.isEmpty() && std::none_of(entries.cbegin(), entries.cend(), isFullPath))
+        return tr("It is not a slide list: no line of it names a file by its full path.");
+    return {};
+}
+
 QByteArray encodeLine(const QString &entry)
 {
-    const QByteArray name = QFile::encodeName(entry);
+    if (!platform::isEncodableFileName(entry))
+        return {};
+    const QByteArray name = platform::encodeFileName(entry);
     if (name.isEmpty() || name.contains('\n') || name.contains('\r'))
         return {};
     const bool needsQuotes =
@@ -80,6 +139,16 @@ QByteArray encodeLine(const QString &entry)
     return '"' + name + "\"\r\n";
 }
 
+QStringList unstorableEntries(const QStringList &entries)
+{
+    QStringList unstorable;
+    for (const QString &entry : entries) {
+        if (encodeLine(entry).isEmpty())
+            unstorable.append(entry);
+    }
+    return unstorable;
+}
+
 ReadResult read(const QString &path)
 {
     ReadResult result;
@@ -88,25 +157,36 @@ ReadResult read(const QString &path)
         result.error = file.errorString();
         return result;
     }
-    result.opened = true;
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
         result.error = file.errorString();
+    const QString notAList = notAListReason(text);
+    if (!notAList.isEmpty()) {
+        result.error = notAList;
+        return result;
+    }
+    result.opened = true;
     result.entries = parse(text);
     return result;
 }
 
 namespace {
 
-// Rewrites an existing file where it is. The file is first grown to the new length,
-// so a full disk shows before an old byte is overwritten; it is cut to the new length
-// only once the new text is written. A failure never leaves it shorter than it was.
+// Rewrites an existing file where it is. The room for the new text is reserved first
+// (growing the file alone reserves nothing where files may be sparse), so a full disk
+// shows before an old byte is overwritten; the file is cut to the new length only once
+// the new text is written. A failure never leaves it shorter than it was.
 QString writeInPlace(const QString &path, const QByteArray &text)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         return file.errorString();
     const qint64 oldSize = file.size();
+    if (QString error = platform::reserveFileSpace(file, text.size()); !error.isEmpty()) {
+        // A reservation that failed half-way may have grown the file with zeros.
+        file.resize(oldSize);
+        return error;
+    }
     if (text.size() > oldSize && !file.resize(text.size()))
         return file.errorString();
     if (!file.seek(0) || file.write(text) != text.size() || !file.flush())
@@ -128,7 +208,11 @@ QString saveText(const QString &path, const QByteArray &text)
     if (platform::hardLinkCount(path) > 1)
         return writeInPlace(path, text);
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a failed write keeps the system's reason; buffered, it would only
+    // show at the commit, as "Unknown error".
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (QString error = platform::reserveFileSpace(file, text.size()); !error.isEmpty())
+            return error;
         if (file.write(text) != text.size() || !file.commit())
             return file.errorString();
         return {};

@@ -7,14 +7,17 @@
 
 namespace vantaloop::listfile {
 
-// A slide-list file holds one entry per line, CR LF after every line, in the local
-// 8-bit encoding of file names. An entry that would not read back as itself unquoted
-// (a comma, a leading quote, blanks at either end) is written in double quotes.
+// A slide-list file holds one entry per line, CR LF after every line, each entry the
+// bytes of a path as the file system gives them. An entry that would not read back as
+// itself unquoted (a comma, a leading quote, blanks at either end) is written in double
+// quotes.
 
 struct ReadResult {
     bool opened = false;
     QStringList entries;
-    QString error; // the system's reason when the file could not be read
+    // Why the file could not be read (the system's reason), or why it is not taken as
+    // a slide list; empty when it was read whole.
+    QString error;
 };
 
 struct WriteResult {
@@ -24,19 +27,31 @@ struct WriteResult {
 };
 
 // Splits file text into entries: comma-separated fields, a field that begins with a
-// double quote running to the closing quote; CR LF or LF line ends; blank lines and
+// double quote running to the closing quote; CR LF, LF or CR line ends; blank lines and
 // empty fields give no entry; blanks around an unquoted field are dropped.
 QStringList parse(const QByteArray &text);
 
+// Why text is not a slide list, empty when it may be one: a file with a NUL byte or a
+// picture's signature is no text, and text of which no entry is a full path names no
+// files. Empty text is the empty list.
+QString notAListReason(const QByteArray &text);
+
 // One entry as a file line, CR LF included; empty when the entry cannot be stored
-// (it holds a line break, or both a quote and a character that needs quoting).
+// (it holds a line break, both a quote and a character that needs quoting, or a
+// character that no file name's bytes can hold).
 QByteArray encodeLine(const QString &entry);
 
+// The entries that encodeLine cannot store, in their order.
+QStringList unstorableEntries(const QStringList &entries);
+
+// Reads the list file at path. A file that is not a slide list (notAListReason) is not
+// opened, so it never becomes the document that a later Save would write over.
 ReadResult read(const QString &path);
 
 // Replaces the file as a whole where it can, so a failed write leaves any earlier file
 // untouched; a file with other hard links, or in a folder that refuses a new file, is
-// rewritten in place and never left shorter than it was. Links are kept.
+// rewritten in place once the room for the new text is reserved, so a full disk stops
+// the save before an old byte is overwritten. Links are kept.
 WriteResult write(const QString &path, const QStringList &entries);
 
 } // namespace vantaloop::listfile

@@ -223,6 +223,72 @@ private slots:
         QVERIFY(d.prompts.messages.first().contains(gone));
     }
 
+    // A picture given as a list (on the command line, or through "All Files") is
+    // refused with its name: the shown list, its name and caption stay, and a Save
+    // afterwards writes the untitled list, never the picture.
+    void aPictureIsNotOpenedAsAList()
+    {
+        Document d;
+        d.document.newDocument();
+        d.list.addPaths({"/p/a.jpg"});
+        d.document.setModified(true);
+        const QString untitled = d.document.currentFile();
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString photo =
+            testing::writeImage(d.dir, QStringLiteral("photo.jpg"), image, "JPEG");
+        QFile original(photo);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        QSignalSpy captions(&d.document, &DocumentController::captionChanged);
+
+        d.document.openFile(photo);
+
+        QCOMPARE(d.document.currentFile(), untitled);
+        QCOMPARE(d.list.paths(), QStringList{"/p/a.jpg"});
+        QVERIFY(d.document.recentFiles().isEmpty());
+        QVERIFY(captions.isEmpty());
+        QCOMPARE(d.prompts.messages.size(), 1);
+        QVERIFY(d.prompts.messages.first().contains(photo));
+        QVERIFY(d.document.saveDocument());
+        QVERIFY(original.seek(0));
+        QCOMPARE(original.readAll(), bytes);
+    }
+
+    // A list file longer than the list opens shortened; a Save over it asks first, and
+    // No keeps the file whole.
+    void savingOverAShortenedListAsks_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void savingOverAShortenedListAsks()
+    {
+        QFETCH(bool, answer);
+        Document d;
+        QByteArray text;
+        const int total = SlideListModel::MaxEntries + 3;
+        for (int i = 0; i < total; ++i)
+            text += QStringLiteral("/p/%1.jpg\r\n").arg(i, 5, 10, QLatin1Char('0')).toLatin1();
+        const QString path = writeList(d.dir, "long.vvv", text);
+        d.prompts.files = {path};
+        d.document.openDocument();
+        QCOMPARE(d.list.count(), SlideListModel::MaxEntries);
+        d.prompts.answers = {answer};
+
+        QCOMPARE(d.document.saveDocument(), answer);
+
+        QCOMPARE(d.prompts.questions.size(), 1);
+        QVERIFY(d.prompts.questions.first().contains(QStringLiteral(" 3 ")));
+        QCOMPARE(listfile::read(path).entries.size(), answer ? SlideListModel::MaxEntries : total);
+        // Once the user has agreed, the file holds the list: no question again.
+        if (answer) {
+            QVERIFY(d.document.saveDocument());
+            QCOMPARE(d.prompts.questions.size(), 1);
+        }
+    }
+
     // A list named on the command line opens as Open opens one, without the dialog;
     // one that cannot be read is reported and the untitled list stays.
     void openFileByName_data()
@@ -349,15 +415,30 @@ private slots:
         QCOMPARE(d.prompts.messages.size(), 1);
     }
 
-    void saveKeepsTheUnstorableMarkedAsChanged()
+    // Entries no line can hold: the user is asked before anything is written. Yes saves
+    // the rest and keeps the list marked as changed; No writes nothing.
+    void unstorableEntriesAreAskedAboutBeforeSaving_data()
     {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void unstorableEntriesAreAskedAboutBeforeSaving()
+    {
+        QFETCH(bool, answer);
         Document d;
+        const QString path = writeList(d.dir, "kept.vvv", "/p/old.jpg\r\n");
+        d.prompts.files = {path};
+        d.document.openDocument();
         d.list.addPaths({"/p/a.jpg", "/p/line\nbreak.jpg"});
         d.document.setModified(true);
-        QVERIFY(d.document.saveDocument());
-        QCOMPARE(d.prompts.messages.size(), 1);
-        QVERIFY(d.prompts.messages.first().contains(QStringLiteral("line\nbreak")));
+        d.prompts.answers = {answer};
+        QCOMPARE(d.document.saveDocument(), answer);
+        QCOMPARE(d.prompts.questions.size(), 1);
+        QVERIFY(d.prompts.questions.first().contains(QStringLiteral("line\nbreak")));
         QVERIFY(d.document.modified());
+        QCOMPARE(listfile::read(path).entries,
+                 answer ? (QStringList{"/p/a.jpg", "/p/old.jpg"}) : QStringList{"/p/old.jpg"});
     }
 
     // Thousands of unstorable entries: the message names a handful and counts the rest.
@@ -368,9 +449,10 @@ private slots:
         for (int i = 0; i < 5000; ++i)
             paths.append(QStringLiteral("/p/%1\nbreak.jpg").arg(i, 4, 10, QLatin1Char('0')));
         d.list.addPaths(paths);
+        d.prompts.answers = {true};
         QVERIFY(d.document.saveDocument());
-        QCOMPARE(d.prompts.messages.size(), 1);
-        const QString message = d.prompts.messages.first();
+        QCOMPARE(d.prompts.questions.size(), 1);
+        const QString message = d.prompts.questions.first();
         QVERIFY(message.contains(QStringLiteral("and 4995 more")));
         QVERIFY2(message.size() < 1000, qPrintable(message.left(200)));
     }

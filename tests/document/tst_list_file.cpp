@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/list_file.h"
+#include "platform/file_names.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -62,6 +66,11 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QStringList();
         QTest::newRow("CR LF after the last line adds nothing")
             << QByteArray("/a.jpg\r\n/b.jpg\r\n") << QStringList{"/a.jpg", "/b.jpg"};
+        QTest::newRow("CR line ends, as old Mac files have")
+            << QByteArray("/a.jpg\r/b.jpg\r") << QStringList{"/a.jpg", "/b.jpg"};
+        QTest::newRow("CR, LF and CR LF in one file")
+            << QByteArray("/a.jpg\r/b.jpg\n/c.jpg\r\n/d.jpg")
+            << QStringList{"/a.jpg", "/b.jpg", "/c.jpg", "/d.jpg"};
         QTest::newRow("LF line ends")
             << QByteArray("/a.jpg\n/b.jpg\n") << QStringList{"/a.jpg", "/b.jpg"};
         QTest::newRow("no end on the last line")
@@ -132,6 +141,112 @@ private slots:
         QCOMPARE(listfile::read(path).entries, QStringList{entry});
     }
 
+    // Names that are not UTF-8 (a Latin-1 name from an old archive) are kept byte for
+    // byte through reading and writing, and stay apart from a name with a real U+FFFD.
+    void namesKeepTheirBytes()
+    {
+        const QByteArray text = "/home/u/caf\xE9.jpg\r\n/home/u/M\xC3\xBCller.jpg\r\n"
+                                "/home/u/real-\xEF\xBF\xBD.jpg\r\n";
+        QTemporaryDir dir;
+        const QString original = dir.filePath(QStringLiteral("latin1.vvv"));
+        put(original, text);
+        const auto read = listfile::read(original);
+        QVERIFY(read.opened);
+        QCOMPARE(read.entries.size(), 3);
+        QVERIFY(read.entries.at(0) != QStringLiteral("/home/u/caf\uFFFD.jpg"));
+        const QString copy = dir.filePath(QStringLiteral("copy.vvv"));
+        const auto written = listfile::write(copy, read.entries);
+        QVERIFY(written.ok);
+        QVERIFY(written.unstorable.isEmpty());
+        QCOMPARE(contents(copy), text);
+    }
+
+    // A file that is not a slide list is not opened, so it never becomes the document
+    // that a Save writes over; an empty file is the empty list.
+    void onlyListsAreOpened_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("isList");
+        QTest::newRow("a list") << QByteArray("/p/a.jpg\r\n") << true;
+        QTest::newRow("a list of the original platform")
+            << QByteArray("C:\\PICS\\A.JPG\r\n") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("blank lines only") << QByteArray("\r\n\r\n") << true;
+        QTest::newRow("a NUL byte") << QByteArray("/p/a.jpg\r\n\0\r\n", 12) << false;
+        QTest::newRow("JPEG signature") << QByteArray("\xFF\xD8\xFF\xE0/p/a.jpg") << false;
+        QTest::newRow("GIF signature") << QByteArray("GIF89a/p/a.jpg") << false;
+        QTest::newRow("PNG signature") << QByteArray("\x89PNG\r\n/p/a.jpg") << false;
+        QTest::newRow("SVG") << QByteArray(
+                                    "<svg xmlns=\"http://www.w3.org/2000/svg\">\n  />\n</svg>\n")
+                             << false;
+        QTest::newRow("XBM with a comment first")
+            << QByteArray("/* made by hand */\n#define a_width 8\n#define a_height 1\nstatic "
+                          "char a_bits[] = { 0x01 };\n")
+            << false;
+        QTest::newRow("prose") << QByteArray("Dear Ann,\nthe pictures are in the usual place.\n")
+                               << false;
+    }
+    void onlyListsAreOpened()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, isList);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("maybe.vvv"));
+        put(path, bytes);
+        const auto read = listfile::read(path);
+        QCOMPARE(read.opened, isList);
+        QCOMPARE(read.error.isEmpty(), isList);
+    }
+
+    // Every picture the tests have is refused as a list.
+    void picturesAreNotLists()
+    {
+        QTemporaryDir dir;
+        const QImage image(16, 16, QImage::Format_RGB32);
+        for (const char *format : {"BMP", "JPEG", "PNG", "XBM", "GIF"}) {
+            const QString path = dir.filePath(QStringLiteral("picture.") + QLatin1String(format));
+            if (!image.save(path, format))
+                continue; // a format this Qt cannot write
+            QVERIFY2(!listfile::read(path).opened, format);
+        }
+    }
+
+    // A full disk stops the save before an old byte is overwritten, whether the list is
+    // replaced whole or, having a second name, rewritten in place; the reason is named.
+    void fullDiskKeepsTheOldList_data()
+    {
+        QTest::addColumn<bool>("secondName");
+        QTest::newRow("replaced whole") << false;
+        QTest::newRow("rewritten in place") << true;
+    }
+    void fullDiskKeepsTheOldList()
+    {
+        QFETCH(bool, secondName);
+        testing::SmallDisk disk(256 * 1024);
+        if (!disk.mounted())
+            QSKIP("a small disk can be mounted by the superuser only");
+        const QString path = disk.filePath(QStringLiteral("list.vvv"));
+        QByteArray old;
+        for (int i = 0; i < 400; ++i)
+            old += "/p/old-" + QByteArray::number(i) + ".jpg\r\n";
+        put(path, old);
+        const QString other = disk.filePath(QStringLiteral("other.vvv"));
+        if (secondName)
+            QVERIFY(::link(QFile::encodeName(path).constData(),
+                           QFile::encodeName(other).constData()) == 0);
+        QStringList entries;
+        for (int i = 0; i < 4000; ++i)
+            entries.append(QStringLiteral("/p/new-entry-of-some-length-%1.jpg").arg(i));
+        QVERIFY(disk.fillLeaving(8 * 1024));
+
+        const auto written = listfile::write(path, entries);
+        QVERIFY(!written.ok);
+        QCOMPARE(written.error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QCOMPARE(contents(path), old);
+        if (secondName)
+            QCOMPARE(contents(other), old);
+    }
+
     // No line can hold these; the save says so instead of storing something else.
     void unstorablePathsAreReportedNotMangled_data()
     {
@@ -139,6 +254,8 @@ private slots:
         QTest::newRow("line break") << "/odd/a\nb.jpg";
         QTest::newRow("quote and comma") << "/odd/\"a,b\".jpg";
         QTest::newRow("leading quote") << "\"/odd/a.jpg";
+        QTest::newRow("a lone surrogate no file name's bytes give")
+            << QStringLiteral("/odd/a") + QChar(0xD834) + QStringLiteral(".jpg");
     }
     void unstorablePathsAreReportedNotMangled()
     {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes through the slide-list parser must neither crash nor
 // touch memory they should not, and every entry it gives must be one a line can
-// hold again.
+// hold again, reading back as itself.
 #include "document/list_file.h"
 
 #include <cstddef>
@@ -11,8 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
+    (void)vantaloop::listfile::notAListReason(text);
     for (const QString &entry : vantaloop::listfile::parse(text)) {
         if (entry.isEmpty())
+            std::abort();
+        const QByteArray line = vantaloop::listfile::encodeLine(entry);
+        if (line.isEmpty() || vantaloop::listfile::parse(line) != QStringList{entry})
             std::abort();
     }
     return 0;
