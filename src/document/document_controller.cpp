@@ -135,9 +135,10 @@ bool DocumentController::loadDocument(const QString &path)
 {
     const listfile::ReadResult read = listfile::read(path);
     if (!read.opened) {
-        m_prompts->showMessage(
-            tr("The slide list \"%1\" cannot be opened.\n%2").arg(path, read.error), QString(),
-            MessageStyle::Exclamation);
+        const QString text = read.notAList
+                                 ? tr("\"%1\" is not a slide list, and was not opened.\n%2")
+                                 : tr("The slide list \"%1\" cannot be opened.\n%2");
+        m_prompts->showMessage(text.arg(path, read.error), QString(), MessageStyle::Exclamation);
         return false;
     }
     const int leftOut = m_list->replaceAll(read.entries);

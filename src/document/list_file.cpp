@@ -116,10 +116,10 @@ bool isFullPath(const QString &field)
 QString notAListReason(const QByteArray &text)
 {
     if (text.contains('\0') || startsLikePicture(text))
-        return tr("It is not a slide list: it is not text.");
+        return tr("It is not text.");
     const QStringList entries = parse(text);
     if (!entries.isEmpty() && std::none_of(entries.cbegin(), entries.cend(), isFullPath))
-        return tr("It is not a slide list: no line of it names a file by its full path.");
+        return tr("No line of it names a file by its full path.");
     return {};
 }
 
@@ -162,6 +162,7 @@ ReadResult read(const QString &path)
         result.error = file.errorString();
     const QString notAList = notAListReason(text);
     if (!notAList.isEmpty()) {
+        result.notAList = true;
         result.error = notAList;
         return result;
     }

@@ -14,6 +14,7 @@ namespace vantaloop::listfile {
 
 struct ReadResult {
     bool opened = false;
+    bool notAList = false; // read, but not taken as a slide list (notAListReason)
     QStringList entries;
     // Why the file could not be read (the system's reason), or why it is not taken as
     // a slide list; empty when it was read whole.

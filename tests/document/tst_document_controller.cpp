@@ -250,6 +250,7 @@ private slots:
         QVERIFY(captions.isEmpty());
         QCOMPARE(d.prompts.messages.size(), 1);
         QVERIFY(d.prompts.messages.first().contains(photo));
+        QVERIFY(d.prompts.messages.first().contains(QStringLiteral("not a slide list")));
         QVERIFY(d.document.saveDocument());
         QVERIFY(original.seek(0));
         QCOMPARE(original.readAll(), bytes);

@@ -196,6 +196,7 @@ private slots:
         const auto read = listfile::read(path);
         QCOMPARE(read.opened, isList);
         QCOMPARE(read.error.isEmpty(), isList);
+        QCOMPARE(read.notAList, !isList);
     }
 
     // Every picture the tests have is refused as a list.
