@@ -5,6 +5,7 @@
 #include "platform/user_prompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpContentWidget>
@@ -22,6 +23,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace vantaloop {
 
@@ -126,6 +128,13 @@ void HelpWindow::showPage(const QString &page)
     if (m_engine->fileData(url).isEmpty())
         url = pageUrl(contentsPage);
     showUrl(url);
+    // Help asked for from a modal window (F1 in the About box, a message box or a file
+    // dialog) belongs to that window, so the window does not block it.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == this)
+        modal = nullptr;
+    winId();
+    windowHandle()->setTransientParent(modal ? modal->window()->windowHandle() : nullptr);
     show();
     raise();
     activateWindow();

@@ -15,12 +15,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
-#include <QFontInfo>
+#include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
@@ -28,7 +30,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -135,6 +139,12 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The file dialogs' own settings go to a scratch place, not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
     void startUpLeavesTheProgramReady()
     {
         Program p;
@@ -248,6 +258,66 @@ private slots:
         QCOMPARE(bar(), setup);
     }
 
+    // Before the frame first has the keyboard (no window manager gives it) no child is
+    // active; the bar shows the menus of the child in front all the same, and a click
+    // on "File" opens the File menu it was made on.
+    void menuBarOfTheFrontChildWithoutTheKeyboard()
+    {
+        Program p;
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(!p.window.isActiveWindow());
+        QMenuBar *bar = p.window.menuBar();
+        QStringList titles;
+        for (QAction *action : bar->actions())
+            titles.append(action->text());
+        QCOMPARE(titles, (QStringList{"File", "View", "&Control", "&Option", "&Help"}));
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(bar->actions().at(0)).center());
+        QTRY_COMPARE(QApplication::activePopupWidget(), p.window.setupMenus().file);
+        p.window.setupMenus().file->close();
+    }
+
+    // F1 opens the help from every window of the program, modal ones included.
+    void f1InModalWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("About box") << "about";
+        QTest::newRow("message box") << "message";
+        QTest::newRow("file dialog") << "file";
+    }
+    void f1InModalWindows()
+    {
+        QFETCH(QString, window);
+        Program p;
+        QPointer<QWidget> modal;
+        if (window == u"about") {
+            menuItem(p.window.mainMenus().help, "&About")->trigger();
+            modal = QApplication::activeModalWidget();
+        } else if (window == u"message") {
+            modal = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Vantaloop"),
+                                    QStringLiteral("A question"), QMessageBox::Ok, &p.window);
+        } else {
+            auto *dialog = new QFileDialog(&p.window);
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            modal = dialog;
+        }
+        QVERIFY(modal);
+        modal->setAttribute(Qt::WA_DeleteOnClose);
+        modal->setWindowModality(Qt::ApplicationModal);
+        modal->show();
+        modal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        QCOMPARE(QApplication::activeModalWidget(), modal.data());
+        QWidget *focus = modal->focusWidget() ? modal->focusWidget() : modal.data();
+        QTest::keyClick(focus, Qt::Key_F1);
+        QCOMPARE(p.help.calls, QStringList{"contents"});
+        modal->close();
+        QTRY_VERIFY(!modal);
+    }
+
     // Help On in either window opens the contents; F1 the page of the window in use.
     void helpFromMenusAndF1()
     {
@@ -325,11 +395,27 @@ private slots:
         QVERIFY(text->text().startsWith(QStringLiteral("Play Image Files\nVersion 1.0\n\n")));
         QVERIFY(text->font().bold());
         QCOMPARE(text->font().pointSizeF(), 10.2);
-        QVERIFY(QFontInfo(text->font()).fixedPitch());
-        // Centred on the screen, not on the window that asked.
+        // The format lines line up: laid out as the label lays them out, every character
+        // moves the pen on by the same advance.
+        const QFontMetricsF metrics(text->font());
+        const qreal advance = metrics.horizontalAdvance(u'M');
+        for (const QString &line : text->text().split(u'\n')) {
+            QTextLayout layout(line, text->font());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (int i = 0; i <= line.size(); ++i)
+                QVERIFY2(qFuzzyCompare(1 + layout.lineAt(0).cursorToX(i), 1 + i * advance),
+                         qPrintable(line));
+        }
+        // The whole window, frame included, centred on the screen, not on the window
+        // that asked.
+        QVERIFY(QTest::qWaitForWindowExposed(box));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QVERIFY(qAbs(2 * box->x() + box->width() - screen.width()) <= 1);
-        QVERIFY(qAbs(2 * box->y() + box->height() - screen.height()) <= 1);
+        const QRect whole = box->frameGeometry();
+        QVERIFY(whole.size() != box->size()); // the test platform draws a frame
+        QVERIFY(qAbs(2 * whole.x() + whole.width() - screen.width()) <= 1);
+        QVERIFY(qAbs(2 * whole.y() + whole.height() - screen.height()) <= 1);
 
         QPointer<QDialog> alive(box);
         box->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
