@@ -175,14 +175,14 @@ bool HelpWindow::openCollection()
                           .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
         return false;
     }
-    QString path = info.absoluteFilePath();
-    if (!QFileInfo(info.absolutePath()).isWritable()) {
-        QString error;
-        path = copyHelpCollection(path, m_cacheFolder, &error);
-        if (path.isEmpty()) {
-            reportFailure(error);
-            return false;
-        }
+    // The engine and its search write beside the collection they read: they read a copy
+    // in the user's cache, never the program's data folder, also where it could be
+    // written (run as root, an installed collection could).
+    QString error;
+    const QString path = copyHelpCollection(info.absoluteFilePath(), m_cacheFolder, &error);
+    if (path.isEmpty()) {
+        reportFailure(error);
+        return false;
     }
 
     auto *engine = new QHelpEngine(path, this);
