@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
+#include "app/message_box_prompts.h"
 #include "app/welcome_screen.h"
 #include "document/list_file.h"
 #include "platform/help_display.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -278,6 +280,38 @@ private slots:
                           bar->actionGeometry(bar->actions().at(0)).center());
         QTRY_COMPARE(QApplication::activePopupWidget(), p.window.setupMenus().file);
         p.window.setupMenus().file->close();
+    }
+
+    // The file dialogs leave no settings behind: no "QtProject" file where there was
+    // none, and one that was there as it was.
+    void fileDialogsKeepNoSettings()
+    {
+        const QString file =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/QtProject.conf");
+        QFile::remove(file);
+        MessageBoxPrompts prompts(nullptr);
+        const auto cancelled = [&prompts](FileChoice choice) {
+            QTimer::singleShot(0, qApp, [] {
+                QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+                QApplication::activeModalWidget()->close();
+            });
+            return prompts.chooseFile(choice, QDir::tempPath());
+        };
+        QCOMPARE(cancelled(FileChoice::OpenList), QString());
+        QVERIFY(!QFileInfo::exists(file));
+
+        {
+            QSettings other(QSettings::UserScope, QStringLiteral("QtProject"));
+            other.setValue(QStringLiteral("FileDialog/history"), QStringList{"file:///else"});
+            other.setValue(QStringLiteral("Other/kept"), 1);
+        }
+        QCOMPARE(cancelled(FileChoice::SaveList), QString());
+        QSettings after(QSettings::UserScope, QStringLiteral("QtProject"));
+        QCOMPARE(after.allKeys(), (QStringList{"FileDialog/history", "Other/kept"}));
+        QCOMPARE(after.value(QStringLiteral("FileDialog/history")).toStringList(),
+                 QStringList{"file:///else"});
+        QFile::remove(file);
     }
 
     // F1 opens the help from every window of the program, modal ones included.

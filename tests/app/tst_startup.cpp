@@ -47,9 +47,9 @@ private slots:
                                    << "Pictures"
                                    << "Documents";
         QTest::newRow("installed, documents folder yet to be made") << true << "Pictures"
-                                                          << "New/Documents"
-                                                          << "Pictures"
-                                                          << "New/Documents";
+                                                                    << "New/Documents"
+                                                                    << "Pictures"
+                                                                    << "New/Documents";
         QTest::newRow("installed, no pictures folder") << true << "Missing"
                                                        << "Documents"
                                                        << "."
