@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/about.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace vantaloop;
 
@@ -32,6 +35,36 @@ private slots:
         QCOMPARE(text, expected);
         QCOMPARE(text.count('\n'), 8); // nine lines, line feeds alone
         QVERIFY(!text.contains('\r'));
+    }
+
+    // The format lines line up in the font chosen, whatever was asked for: every
+    // character, laid out as a label lays it out, moves on by the same advance.
+    void fontLinesUpTheColumns_data()
+    {
+        QTest::addColumn<QFont>("asked");
+        QTest::newRow("the desktop's fixed font")
+            << QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QTest::newRow("a proportional font") << QFont(QStringLiteral("DejaVu Sans"));
+    }
+    void fontLinesUpTheColumns()
+    {
+        QFETCH(QFont, asked);
+        asked.setPointSizeF(10.2);
+        asked.setBold(true);
+        const QString text = about::text(QStringLiteral("1.0"));
+        const QFont font = about::fixedPitchFont(asked, text);
+        QCOMPARE(font.pointSizeF(), 10.2);
+        QVERIFY(font.bold());
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(u'M');
+        for (const QString &line : text.split(u'\n')) {
+            QTextLayout layout(line, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (int i = 0; i <= line.size(); ++i)
+                QVERIFY2(qFuzzyCompare(1 + layout.lineAt(0).cursorToX(i), 1 + i * advance),
+                         qPrintable(line));
+        }
     }
 
     // Twips at 96 and 120 dots per inch: 15 and 12 twips a pixel.
@@ -105,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AboutTest)
+QTEST_MAIN(AboutTest)
 #include "tst_about.moc"
