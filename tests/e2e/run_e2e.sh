@@ -190,9 +190,10 @@ menu_popup() {
     done
 }
 menu_shown() { [[ -n $(menu_popup) ]]; }
+menu_gone() { [[ -z $(menu_popup) ]]; }
 xdotool mousemove 130 95 click 1
 if wait_for 5 menu_shown; then
-    read -r mx my _ _ <<<"$(geometry "$(menu_popup)")"
+    read -r mx my mw _ <<<"$(geometry "$(menu_popup)")"
     check "the first click on File opens the menu under File" yes \
         "$( ((mx >= 112 && mx < 130)) && echo yes || echo "no (at $mx)")"
     xdotool mousemove $((mx + 40)) $((my + 32)) click 1 # the second item, "Open  ..."
@@ -203,6 +204,16 @@ if wait_for 5 menu_shown; then
         check "Esc closes the Open dialog" yes "$(gone "Open" && echo yes || echo no)"
         check "the file dialog leaves no settings file" no \
             "$([[ -e $user/config/QtProject.conf ]] && echo yes || echo no)"
+        # The first click opened the menu the bar showed: a second click, the frame now
+        # active, opens the same one (the frame's own File menu, with "Print Setup  ...",
+        # is wider than the setup window's).
+        xdotool mousemove 130 95 click 1
+        if wait_for 5 menu_shown; then
+            read -r _ _ again _ <<<"$(geometry "$(menu_popup)")"
+            check "the first click opened the File menu the bar shows" "$again" "$mw"
+            xdotool key Escape
+            wait_for 5 menu_gone || true
+        fi
     else
         echo "FAIL: a click on File's Open showed no dialog"
         failures=$((failures + 1))
