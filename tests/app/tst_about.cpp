@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/about.h"
+#include "support/text_columns.h"
 
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QTest>
-#include <QTextLayout>
 
 using namespace vantaloop;
 
@@ -55,16 +54,7 @@ private slots:
         const QFont font = about::fixedPitchFont(asked, text);
         QCOMPARE(font.pointSizeF(), 10.2);
         QVERIFY(font.bold());
-        const qreal advance = QFontMetricsF(font).horizontalAdvance(u'M');
-        for (const QString &line : text.split(u'\n')) {
-            QTextLayout layout(line, font);
-            layout.beginLayout();
-            layout.createLine();
-            layout.endLayout();
-            for (int i = 0; i <= line.size(); ++i)
-                QVERIFY2(qFuzzyCompare(1 + layout.lineAt(0).cursorToX(i), 1 + i * advance),
-                         qPrintable(line));
-        }
+        QCOMPARE(testing::lineOutOfColumns(text, font), QString());
     }
 
     // Twips at 96 and 120 dots per inch: 15 and 12 twips a pixel.

@@ -10,6 +10,7 @@
 #include "player/image_window.h"
 #include "setup/setup_window.h"
 #include "support/test_support.h"
+#include "support/text_columns.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -34,7 +34,6 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -431,17 +430,7 @@ private slots:
         QCOMPARE(text->font().pointSizeF(), 10.2);
         // The format lines line up: laid out as the label lays them out, every character
         // moves the pen on by the same advance.
-        const QFontMetricsF metrics(text->font());
-        const qreal advance = metrics.horizontalAdvance(u'M');
-        for (const QString &line : text->text().split(u'\n')) {
-            QTextLayout layout(line, text->font());
-            layout.beginLayout();
-            layout.createLine();
-            layout.endLayout();
-            for (int i = 0; i <= line.size(); ++i)
-                QVERIFY2(qFuzzyCompare(1 + layout.lineAt(0).cursorToX(i), 1 + i * advance),
-                         qPrintable(line));
-        }
+        QCOMPARE(testing::lineOutOfColumns(text->text(), text->font()), QString());
         // The whole window, frame included, centred on the screen, not on the window
         // that asked.
         QVERIFY(QTest::qWaitForWindowExposed(box));
