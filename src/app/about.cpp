@@ -3,6 +3,8 @@
 
 #include "platform/screen_place.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace vantaloop::about {
@@ -23,6 +25,39 @@ QString text(const QString &versionNumber)
         .join(u'\n');
 }
 
+bool linesUpInColumns(const QFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(font);
+    qreal advance = -1;
+    for (const QString &line : text.split(u'\n')) {
+        for (const QChar c : line) {
+            const qreal own = metrics.horizontalAdvance(c);
+            if (advance < 0)
+                advance = own;
+            else if (!qFuzzyCompare(own, advance))
+                return false;
+        }
+        if (!line.isEmpty() &&
+            !qFuzzyCompare(metrics.horizontalAdvance(line), line.size() * advance))
+            return false;
+    }
+    return true;
+}
+
+QFont fixedPitchFont(QFont font, const QString &text)
+{
+    if (linesUpInColumns(font, text))
+        return font;
+    for (const QString &family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family))
+            continue;
+        font.setFamilies({family});
+        if (linesUpInColumns(font, text))
+            return font;
+    }
+    return font;
+}
+
 Layout layout(const platform::Twips &twips)
 {
     return {twips.toPixels(QRectF(120, 120, 5532, 4092)),
@@ -30,10 +65,10 @@ Layout layout(const platform::Twips &twips)
             twips.toPixels(QRectF(2160, 4440, 1452, 612)), twips.toPixels(QSizeF(5796, 5280))};
 }
 
-QPoint centredOn(QSize box, const QRect &screen)
+QPoint centredOn(QSize client, const QMargins &frame, const QRect &screen)
 {
-    return screen.topLeft() +
-           platform::placeOnScreen(platform::ScreenPlace::Center, box, screen.size());
+    return screen.topLeft() + platform::placeOnScreen(platform::ScreenPlace::Center,
+                                                      client.grownBy(frame), screen.size());
 }
 
 } // namespace vantaloop::about

@@ -4,12 +4,14 @@
 #include "app/about.h"
 #include "app/version.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace vantaloop {
 
@@ -28,12 +30,13 @@ AboutBox::AboutBox(QWidget *parent)
     lblAbout->setObjectName(QStringLiteral("lblAbout"));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
 
+    const QString text = about::text(QLatin1String(VersionNumber));
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(10.2);
     fixed.setBold(true);
-    lblAbout->setFont(fixed);
+    lblAbout->setFont(about::fixedPitchFont(fixed, text));
     lblAbout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblAbout->setText(about::text(QLatin1String(VersionNumber)));
+    lblAbout->setText(text);
 
     const about::Layout layout = about::layout(platform::Twips(logicalDpiX(), logicalDpiY()));
     fraAbout->setGeometry(layout.frame);
@@ -43,8 +46,45 @@ AboutBox::AboutBox(QWidget *parent)
     setFixedSize(layout.client);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    move(about::centredOn(layout.client, screen->geometry()));
+    centre(estimatedFrame());
+}
+
+QMargins AboutBox::estimatedFrame() const
+{
+    // Before the box is shown its frame is not known: a decorated window of the
+    // program shows what the window manager puts around a window.
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible() || !window->windowHandle() ||
+            window->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        const QMargins frame = window->windowHandle()->frameMargins();
+        if (!frame.isNull())
+            return frame;
+    }
+    return {};
+}
+
+void AboutBox::centre(const QMargins &frame)
+{
+    m_centredFor = frame;
+    move(about::centredOn(size(), frame, QGuiApplication::primaryScreen()->geometry()));
+}
+
+bool AboutBox::event(QEvent *event)
+{
+    const bool result = QDialog::event(event);
+    // Once the window manager has framed the box, its own frame counts: centred again
+    // once, should the estimate have been wrong; after that the user may move it.
+    if (!m_framed && (event->type() == QEvent::Move || event->type() == QEvent::Show) &&
+        windowHandle()) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull()) {
+            m_framed = true;
+            if (frame != m_centredFor)
+                centre(frame);
+        }
+    }
+    return result;
 }
 
 AboutBox *AboutBox::showModal(QWidget *asking)

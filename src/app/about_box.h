@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 
 class QGroupBox;
 class QLabel;
@@ -20,7 +21,16 @@ public:
     // Makes a box and shows it, modal; it deletes itself when closed.
     static AboutBox *showModal(QWidget *asking);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    QMargins estimatedFrame() const;
+    // Puts the whole window, frame included, in the middle of the screen.
+    void centre(const QMargins &frame);
+
+    QMargins m_centredFor;
+    bool m_framed = false;
     QGroupBox *fraAbout;
     QLabel *lblAbout;
     QPushButton *cmdOK;

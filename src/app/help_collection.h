@@ -5,8 +5,8 @@
 
 namespace vantaloop {
 
-// The help search writes its index beside the collection it reads, so a collection in
-// a folder the user cannot write to (an installed one) is read from a copy. Copies
+// The help search writes its index beside the collection it reads, so the program's
+// collection is read from a copy and its data folder is never written. Copies
 // collection (a .qhc) and the .qch files beside it into cacheFolder, again only when
 // an original changed, and returns the copy's path; on failure an empty string and
 // the reason in *error.

@@ -5,6 +5,7 @@
 #include "platform/user_prompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpContentWidget>
@@ -22,6 +23,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace vantaloop {
 
@@ -126,6 +128,13 @@ void HelpWindow::showPage(const QString &page)
     if (m_engine->fileData(url).isEmpty())
         url = pageUrl(contentsPage);
     showUrl(url);
+    // Help asked for from a modal window (F1 in the About box, a message box or a file
+    // dialog) belongs to that window, so the window does not block it.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == this)
+        modal = nullptr;
+    winId();
+    windowHandle()->setTransientParent(modal ? modal->window()->windowHandle() : nullptr);
     show();
     raise();
     activateWindow();
@@ -166,14 +175,14 @@ bool HelpWindow::openCollection()
                           .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
         return false;
     }
-    QString path = info.absoluteFilePath();
-    if (!QFileInfo(info.absolutePath()).isWritable()) {
-        QString error;
-        path = copyHelpCollection(path, m_cacheFolder, &error);
-        if (path.isEmpty()) {
-            reportFailure(error);
-            return false;
-        }
+    // The engine and its search write beside the collection they read: they read a copy
+    // in the user's cache, never the program's data folder, also where it could be
+    // written (run as root, an installed collection could).
+    QString error;
+    const QString path = copyHelpCollection(info.absoluteFilePath(), m_cacheFolder, &error);
+    if (path.isEmpty()) {
+        reportFailure(error);
+        return false;
     }
 
     auto *engine = new QHelpEngine(path, this);

@@ -22,8 +22,8 @@ class HelpWindow : public QWidget, public HelpDisplay {
     Q_OBJECT
 
 public:
-    // collection: the Vantaloop.qhc to show. cacheFolder: where a copy of it is read
-    // from when its own folder cannot be written (empty: the user's cache folder).
+    // collection: the Vantaloop.qhc to show. cacheFolder: where the copy of it that is
+    // read, and its search index, are kept (empty: the user's cache folder).
     HelpWindow(const QString &collection, UserPrompts *prompts,
                const QString &cacheFolder = QString(), QWidget *parent = nullptr);
     ~HelpWindow() override;

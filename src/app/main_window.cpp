@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
+#include <functional>
 
 namespace vantaloop {
 
@@ -62,6 +63,38 @@ QString helpPageOf(const QString &window)
     };
     return pages.value(window);
 }
+
+// F1 in every window of the program, modal ones included (the About box, message boxes,
+// file dialogs): an application-wide shortcut is blocked by a modal window, a filter on
+// the application's events is not. A window that handles F1 itself is left alone.
+class HelpKey : public QObject {
+public:
+    HelpKey(std::function<void()> help, std::function<bool(const QWidget *)> ownsF1,
+            QObject *parent)
+        : QObject(parent)
+        , m_help(std::move(help))
+        , m_ownsF1(std::move(ownsF1))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto *press = static_cast<QKeyEvent *>(event);
+        if (!press->matches(QKeySequence::HelpContents) ||
+            m_ownsF1(static_cast<QWidget *>(watched)))
+            return false;
+        if (!press->isAutoRepeat())
+            m_help();
+        return true;
+    }
+
+private:
+    std::function<void()> m_help;
+    std::function<bool(const QWidget *)> m_ownsF1;
+};
 
 } // namespace
 
@@ -94,10 +127,14 @@ MainWindow::MainWindow(const MainWindowServices &services)
     setCentralWidget(m_mdi);
     m_mainMenus = createMainWindowMenus(this);
     wireMenus(m_mainMenus);
-    // F1 in every window of the program opens the help.
-    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    f1->setContext(Qt::ApplicationShortcut);
-    connect(f1, &QShortcut::activated, this, &MainWindow::showHelpForActiveWindow);
+    // F1 in every window of the program opens the help; the welcome screen's F1 is
+    // its own (the About box).
+    qApp->installEventFilter(new HelpKey([this] { showHelpForActiveWindow(); },
+                                         [this](const QWidget *widget) {
+                                             return m_welcome && (widget == m_welcome ||
+                                                                  m_welcome->isAncestorOf(widget));
+                                         },
+                                         this));
     // The multimedia keys drive the show from every window of the program.
     for (const Qt::Key key : toolbar::mediaKeys()) {
         auto *media = new QShortcut(QKeySequence(key), this);
@@ -254,14 +291,27 @@ void MainWindow::finishStartUp()
 
 void MainWindow::updateMenuBar()
 {
-    // The setup window's menus while it is the active child and can be seen; the
-    // frame's own otherwise (no child, the setup window hidden or minimised, a child
-    // without menus).
-    const bool setupShown = m_setupSub && m_mdi->activeSubWindow() == m_setupSub &&
-                            m_setupSub->isVisible() && !m_setupSub->isMinimized();
-    const Menus &menus = setupShown ? m_setupMenus : m_mainMenus;
+    // The menus of the child in front, as in a multiple-document frame: the setup
+    // window's when it is the front child that can be seen, the frame's own otherwise
+    // (no child, the setup window hidden or minimised, a file tool in front). The
+    // front child, not the active one: before the frame first has the keyboard no
+    // child is active, and a click on the bar that activates the frame must open the
+    // menu it was made on, not find the bar changed under it.
+    QMdiSubWindow *front = nullptr;
+    const QList<QMdiSubWindow *> stack = m_mdi->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.crbegin(); it != stack.crend() && !front; ++it) {
+        if ((*it)->isVisible() && !(*it)->isMinimized())
+            front = *it;
+    }
+    const Menus &menus = front && front == m_setupSub ? m_setupMenus : m_mainMenus;
+    const QList<QMenu *> wanted = menus.inOrder();
+    QList<QMenu *> shown;
+    for (QAction *action : menuBar()->actions())
+        shown.append(action->menu());
+    if (shown == wanted)
+        return;
     menuBar()->clear();
-    for (QMenu *menu : menus.inOrder())
+    for (QMenu *menu : wanted)
         menuBar()->addMenu(menu);
 }
 
@@ -423,7 +473,10 @@ void MainWindow::showAbout(QWidget *asking)
 
 void MainWindow::showHelpForActiveWindow()
 {
-    QWidget *active = QApplication::activeWindow();
+    // A modal window has the keyboard even where another window is the active one.
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
     QString window = active ? active->objectName() : QString();
     if (active == this && m_mdi->activeSubWindow() && m_mdi->activeSubWindow()->widget())
         window = m_mdi->activeSubWindow()->widget()->objectName();

@@ -2,10 +2,60 @@
 #include "app/message_box_prompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QVariantMap>
 
 namespace vantaloop {
+
+namespace {
+
+// Qt's file dialog writes its history, last folder and view into the user's "QtProject"
+// settings when it goes. A program that keeps no settings keeps none: while it lives,
+// this remembers what the dialog's group held and puts that back afterwards, leaving no
+// settings file where there was none.
+class DialogSettingsKept {
+public:
+    DialogSettingsKept()
+    {
+        QSettings settings(QSettings::UserScope, organisation);
+        m_file = settings.fileName();
+        m_existed = QFileInfo::exists(m_file);
+        settings.beginGroup(group);
+        for (const QString &key : settings.allKeys())
+            m_values.insert(key, settings.value(key));
+    }
+    ~DialogSettingsKept()
+    {
+        bool empty = false;
+        {
+            QSettings settings(QSettings::UserScope, organisation);
+            settings.remove(group);
+            settings.beginGroup(group);
+            for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+                settings.setValue(it.key(), it.value());
+            settings.endGroup();
+            settings.sync();
+            empty = settings.allKeys().isEmpty();
+        }
+        if (!m_existed && empty)
+            QFile::remove(m_file);
+    }
+    DialogSettingsKept(const DialogSettingsKept &) = delete;
+    DialogSettingsKept &operator=(const DialogSettingsKept &) = delete;
+
+private:
+    static constexpr QLatin1StringView organisation{"QtProject"};
+    static constexpr QLatin1StringView group{"FileDialog"};
+    QString m_file;
+    bool m_existed = false;
+    QVariantMap m_values;
+};
+
+} // namespace
 
 int MessageBoxPrompts::run(const QString &text, const QString &title, int style)
 {
@@ -51,6 +101,7 @@ QString MessageBoxPrompts::chooseFile(FileChoice choice, const QString &folder)
     // dialog filters by, so that "All Files" shows every file, also one without a dot.
     const QString allFiles = QStringLiteral("All Files (*.*) (*)");
     const QString lists = QStringLiteral("Windows bitmap (*.vvv) (*.vvv)");
+    const DialogSettingsKept kept; // outlives the dialog, which writes them as it goes
     QFileDialog dialog(m_parent);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters({allFiles, lists});

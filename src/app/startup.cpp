@@ -18,6 +18,22 @@ QString existingFolder(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isDir() ? QDir::cleanPath(path) : QString();
 }
 
+// A folder that is there, or could be made: its nearest existing ancestor is a folder
+// that can be written.
+bool canBeMade(const QString &path)
+{
+    QFileInfo folder(QDir::cleanPath(path));
+    if (folder.exists())
+        return folder.isDir();
+    while (!folder.exists()) {
+        const QFileInfo parent(folder.absolutePath());
+        if (parent.absoluteFilePath() == folder.absoluteFilePath())
+            return false;
+        folder = parent;
+    }
+    return folder.isDir() && folder.isWritable();
+}
+
 } // namespace
 
 QRect mainWindowGeometry(QSize screen)
@@ -57,8 +73,10 @@ StartFolders startFoldersFor(const QString &appFolder, const UserFolders &user)
     QString pictures = existingFolder(user.pictures);
     if (pictures.isEmpty())
         pictures = user.home;
+    // The documents folder is made when the untitled list is first saved there, not
+    // at start; the home folder stands in where it could not be made.
     QString work = user.documents;
-    if (work.isEmpty() || !QDir().mkpath(work))
+    if (work.isEmpty() || !canBeMade(work))
         work = user.home;
     return {QDir::toNativeSeparators(pictures), QDir::toNativeSeparators(QDir::cleanPath(work))};
 }

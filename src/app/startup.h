@@ -38,8 +38,8 @@ struct StartFolders {
 // Run from a build tree or a portable folder, both are the program's folder (the
 // untitled list goes to the documents folder when the program's folder cannot be
 // written). Installed, browsing starts in the pictures folder and the untitled list
-// goes to the documents folder, made when missing; the home folder stands in for
-// either when it cannot be had.
+// goes to the documents folder (made when the list is first saved there, not now); the
+// home folder stands in for either when it cannot be had.
 StartFolders startFoldersFor(const QString &appFolder, const UserFolders &user);
 
 } // namespace vantaloop

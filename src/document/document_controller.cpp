@@ -113,6 +113,9 @@ bool DocumentController::writeList(const QString &path)
 
 bool DocumentController::saveDocument()
 {
+    // The work folder (the documents folder) is made when a list is first saved there.
+    if (m_currentFile == untitledPath(m_workFolder))
+        QDir().mkpath(m_workFolder);
     return writeList(m_currentFile);
 }
 

@@ -26,4 +26,14 @@ QRect Twips::toPixels(const QRectF &twips) const
     return {QPoint(toPixelsX(twips.left()), toPixelsY(twips.top())), toPixels(twips.size())};
 }
 
+double Twips::grownX(double fixedTwips, int neededPixels) const
+{
+    return toPixelsX(fixedTwips) >= neededPixels ? fixedTwips : fromPixelsX(neededPixels);
+}
+
+double Twips::grownY(double fixedTwips, int neededPixels) const
+{
+    return toPixelsY(fixedTwips) >= neededPixels ? fixedTwips : fromPixelsY(neededPixels);
+}
+
 } // namespace vantaloop::platform

@@ -32,6 +32,12 @@ public:
     QSize toPixels(QSizeF twips) const;
     QRect toPixels(const QRectF &twips) const;
 
+    // A fixed size in twips, kept where the pixels it gives hold what a control needs,
+    // grown to exactly that otherwise (a desktop font larger than the one it was made
+    // for).
+    double grownX(double fixedTwips, int neededPixels) const;
+    double grownY(double fixedTwips, int neededPixels) const;
+
 private:
     double m_dpiX;
     double m_dpiY;

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_layout.h"
 
+#include <algorithm>
+
 namespace vantaloop {
 
 namespace {
 
 // Check boxes and option buttons stacked evenly from half a text height down.
-double stackedTop(int i, double th)
+double stackedTop(int i, double h, double th)
 {
-    return 0.5 * th + (i + 1) * (setup_sizes::CheckHeight + 0.5 * th);
+    return 0.5 * th + (i + 1) * (h + 0.5 * th);
 }
 
 QRectF below(const QRectF &above, double gap, double left, double width, double height)
@@ -20,7 +22,6 @@ QRectF below(const QRectF &above, double gap, double left, double width, double 
 
 SetupLayout layoutSetupWindow(const SetupLayoutInput &in)
 {
-    using namespace setup_sizes;
     const double sw = in.width;
     const double sh = in.height;
     const double th = in.th;
@@ -33,35 +34,41 @@ SetupLayout layoutSetupWindow(const SetupLayoutInput &in)
 
     const double m = 0.02 * sw;
     const double cw = 0.85 * l.fraSource.width();
+    const double checkWidth = std::max(cw, in.checkWidth);
+    const double ch = in.checkHeight;
     for (int i = 0; i < 5; ++i)
-        l.chkType[size_t(i)] = {m, stackedTop(i, th), cw, CheckHeight};
-    l.drvPrep = below(l.chkType[4], th, m, cw, DriveListHeight);
-    l.dirPrep = below(l.drvPrep, th, m, cw, FolderListHeight);
-    l.filPrep = below(l.dirPrep, th, m, cw, FileListHeight);
-    l.chkRecursive = below(l.filPrep, th, m, cw, CheckHeight);
+        l.chkType[size_t(i)] = {m, stackedTop(i, ch, th), checkWidth, ch};
+    l.drvPrep = below(l.chkType[4], th, m, cw, in.driveListHeight);
+    l.dirPrep = below(l.drvPrep, th, m, cw, setup_sizes::FolderListHeight);
+    l.filPrep = below(l.dirPrep, th, m, cw, setup_sizes::FileListHeight);
+    l.chkRecursive = below(l.filPrep, th, m, checkWidth, ch);
 
     const double x = l.fraSelect.left() + th;
-    const double bw = Button.width();
-    const double bh = Button.height();
-    l.lblFile = {x, sh - 0.5 * th - FileLabelHeight, sw - x - tw, FileLabelHeight};
+    const double bw = in.button.width();
+    const double bh = in.button.height();
+    const double fh = in.fileLabelHeight;
+    const double tbw = in.textBoxWidth;
+    const double tbh = in.textBoxHeight;
+    l.lblFile = {x, sh - 0.5 * th - fh, sw - x - tw, fh};
     l.cmdAdd = {x, l.fraSelect.bottom() + th, bw, bh};
     l.cmdRemove = {x + bw + 2 * tw, l.cmdAdd.top(), bw, bh};
     l.cmdClear = {x + 2 * bw + 4 * tw, l.cmdAdd.top(), bw, bh};
     const double labelTop = l.cmdAdd.top() + bh + th;
     l.lblNum = {QPointF(x, labelTop), in.lblNum};
-    l.txtNum = below(l.lblNum, th, x, TextBoxWidth, TextBoxHeight);
+    l.txtNum = below(l.lblNum, th, x, tbw, tbh);
     l.lblIndex = {QPointF(l.cmdRemove.left(), labelTop), in.lblIndex};
-    l.txtIndex = below(l.lblIndex, th, l.lblIndex.left(), TextBoxWidth, TextBoxHeight);
+    l.txtIndex = below(l.lblIndex, th, l.lblIndex.left(), tbw, tbh);
     l.lblTimer = {QPointF(l.cmdClear.left(), labelTop), in.lblTimer};
-    l.txtTimer = below(l.lblTimer, th, l.lblTimer.left(), TextBoxWidth, TextBoxHeight);
-    l.sldBar = below(l.txtTimer, th, l.txtIndex.left(), 2 * bw + 2 * tw, SliderHeight);
+    l.txtTimer = below(l.lblTimer, th, l.lblTimer.left(), tbw, tbh);
+    l.sldBar = below(l.txtTimer, th, l.txtIndex.left(), 2 * bw + 2 * tw, setup_sizes::SliderHeight);
     l.lblName = {QPointF(x, l.lblFile.top() - in.lblName.height()), in.lblName};
 
     const double posLeft = l.cmdClear.left() + bw + 2.5 * tw;
     const double posTop = l.fraSelect.bottom() + th;
     l.fraPos = {posLeft, posTop, sw - posLeft - tw, sh - posTop - 3 * th};
+    const double optionWidth = std::max(l.fraPos.width() - 2 * m, in.optionWidth);
     for (int i = 0; i < 5; ++i)
-        l.optPos[size_t(i)] = {m, stackedTop(i, th), l.fraPos.width() - 2 * m, CheckHeight};
+        l.optPos[size_t(i)] = {m, stackedTop(i, in.optionHeight, th), optionWidth, in.optionHeight};
     return l;
 }
 

@@ -7,6 +7,18 @@
 
 namespace vantaloop {
 
+namespace setup_sizes {
+inline constexpr QSizeF Button(972, 372);
+inline constexpr double TextBoxHeight = 288;
+inline constexpr double TextBoxWidth = 972;
+inline constexpr double CheckHeight = 192;
+inline constexpr double DriveListHeight = 288;
+inline constexpr double FolderListHeight = 1104;
+inline constexpr double FileListHeight = 1392;
+inline constexpr double FileLabelHeight = 252;
+inline constexpr double SliderHeight = 492;
+} // namespace setup_sizes
+
 // Everything the setup window's placement rules read, in twips.
 struct SetupLayoutInput {
     double width = 0;  // SW: the window's inner width
@@ -15,6 +27,19 @@ struct SetupLayoutInput {
     double tw = 0;     // width of "W" in the window's font
     // Labels that size themselves to their captions.
     QSizeF lblName, lblNum, lblIndex, lblTimer;
+    // The fixed sizes, as they are where their texts fit; the window grows them where
+    // its font needs more, and the rules below use the grown sizes.
+    QSizeF button = setup_sizes::Button;
+    double textBoxHeight = setup_sizes::TextBoxHeight;
+    double textBoxWidth = setup_sizes::TextBoxWidth;
+    double checkHeight = setup_sizes::CheckHeight;  // the type check boxes, "Recursive"
+    double optionHeight = setup_sizes::CheckHeight; // the position buttons
+    double driveListHeight = setup_sizes::DriveListHeight;
+    double fileLabelHeight = setup_sizes::FileLabelHeight;
+    // The widest caption of the type check boxes and of the position buttons, with the
+    // indicator: a column narrower than its captions widens to them.
+    double checkWidth = 0;
+    double optionWidth = 0;
 };
 
 // Placements in twips. Controls inside a frame are relative to that frame.
@@ -27,18 +52,6 @@ struct SetupLayout {
     QRectF lblNum, txtNum, lblIndex, txtIndex, lblTimer, txtTimer, sldBar;
     std::array<QRectF, 5> optPos;
 };
-
-namespace setup_sizes {
-inline constexpr QSizeF Button(972, 372);
-inline constexpr double TextBoxHeight = 288;
-inline constexpr double TextBoxWidth = 972;
-inline constexpr double CheckHeight = 192;
-inline constexpr double DriveListHeight = 288;
-inline constexpr double FolderListHeight = 1104;
-inline constexpr double FileListHeight = 1392;
-inline constexpr double FileLabelHeight = 252;
-inline constexpr double SliderHeight = 492;
-} // namespace setup_sizes
 
 // The setup window's controls laid out in proportion to its inner size.
 SetupLayout layoutSetupWindow(const SetupLayoutInput &in);

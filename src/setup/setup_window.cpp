@@ -10,6 +10,7 @@
 #include "setup/setup_controller.h"
 #include "setup/setup_layout.h"
 #include "setup/slide_list_model.h"
+#include "setup/text_fit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QValidator>
+#include <algorithm>
 
 namespace vantaloop {
 
@@ -301,6 +303,13 @@ void SetupWindow::layOutControls()
     const auto ownSize = [&twips](const QLabel *l) {
         return twips.fromPixels(l->sizeHint());
     };
+    // Fixed sizes grow where the window's font needs more for their texts.
+    const auto widest = [](const auto &buttons, auto need) {
+        int most = 0;
+        for (const QAbstractButton *button : buttons)
+            most = std::max(most, need(button));
+        return most;
+    };
     const QFontMetricsF metrics(font());
     SetupLayoutInput in;
     in.width = twips.fromPixelsX(width());
@@ -311,6 +320,21 @@ void SetupWindow::layOutControls()
     in.lblNum = ownSize(lblNum);
     in.lblIndex = ownSize(lblIndex);
     in.lblTimer = ownSize(lblTimer);
+
+    const std::array<QAbstractButton *, 6> checks{chkType[0], chkType[1], chkType[2],
+                                                  chkType[3], chkType[4], chkRecursive};
+    in.checkHeight = twips.grownY(in.checkHeight, widest(checks, fit::captionHeight));
+    in.checkWidth = twips.fromPixelsX(widest(checks, fit::checkWidth));
+    in.optionHeight = twips.grownY(in.optionHeight, widest(optPos, fit::captionHeight));
+    in.optionWidth = twips.fromPixelsX(widest(optPos, fit::checkWidth));
+    const std::array<QAbstractButton *, 3> buttons{cmdAdd, cmdRemove, cmdClear};
+    in.button = {twips.grownX(in.button.width(), widest(buttons, fit::pushButtonWidth)),
+                 twips.grownY(in.button.height(), fit::boxHeight(cmdAdd, cmdAdd->text()))};
+    in.textBoxHeight = twips.grownY(in.textBoxHeight, fit::boxHeight(txtTimer, fit::boxSample()));
+    in.driveListHeight =
+        twips.grownY(in.driveListHeight, fit::boxHeight(drvPrep, drvPrep->currentText()));
+    // The path label shows any path: the whole line of the font.
+    in.fileLabelHeight = twips.grownY(in.fileLabelHeight, QFontMetrics(font()).height());
     const SetupLayout l = layoutSetupWindow(in);
 
     const auto place = [&twips](QWidget *w, const QRectF &r) {

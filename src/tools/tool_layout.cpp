@@ -5,10 +5,6 @@ namespace vantaloop::tools {
 
 namespace {
 
-constexpr double textBoxHeight = 315;
-constexpr double checkHeight = 192;
-constexpr double recursiveWidth = 1812;
-
 double bottom(const QRectF &r)
 {
     return r.top() + r.height();
@@ -21,8 +17,8 @@ ToolLayout layoutToolWindow(const ToolLayoutInput &in, const QString &frameName)
     ToolLayout l;
     l[frameName] = QRectF(0.2 * in.width, 0.05 * in.height, 0.6 * in.width, 0.8 * in.height);
     const QSizeF b = in.button;
-    const double top = in.height - b.height() - 3 * in.th;
-    const QRectF ok(QPointF((in.width - 3 * b.width() - 6 * in.tw) / 2, top), b);
+    const double top = in.outerHeight - b.height() - 3 * in.th;
+    const QRectF ok(QPointF((in.outerWidth - 3 * b.width() - 6 * in.tw) / 2, top), b);
     const QRectF close(QPointF(ok.left() + b.width() + 3 * in.tw, top), b);
     l[QStringLiteral("cmdOK")] = ok;
     l[QStringLiteral("cmdClose")] = close;
@@ -36,6 +32,7 @@ ToolLayout layoutExtensionTool(const ToolLayoutInput &in)
     const QRectF frame = l[QStringLiteral("fraExt")];
     const double fw = frame.width(), fh = frame.height(), th = in.th;
     const double m = 0.05 * fw, right = fw / 2 + m, column = 0.4 * fw;
+    const double textBoxHeight = in.textBoxHeight, checkHeight = in.checkHeight;
 
     const QRectF from(QPointF(m, 2.5 * th), in.labels.value(QStringLiteral("lblExtFrom")));
     const QRectF to(QPointF(right, from.top()), in.labels.value(QStringLiteral("lblExtTo")));
@@ -52,7 +49,7 @@ ToolLayout layoutExtensionTool(const ToolLayoutInput &in)
     l[QStringLiteral("drvExt")] = drive;
     l[QStringLiteral("dirExt")] = QRectF(m, foldersTop, column, fh - foldersTop - 3 * th);
     l[QStringLiteral("chkRecursive")] =
-        QRectF(m, fh - checkHeight - 1.5 * th, recursiveWidth, checkHeight);
+        QRectF(m, fh - checkHeight - 1.5 * th, in.recursiveWidth, checkHeight);
     return l;
 }
 
@@ -62,6 +59,7 @@ ToolLayout layoutAttributeTool(const ToolLayoutInput &in)
     const QRectF frame = l[QStringLiteral("fraAttr")];
     const double fw = frame.width(), fh = frame.height(), th = in.th;
     const double m = 0.05 * fw, right = fw / 2 + m, column = 0.4 * fw;
+    const double textBoxHeight = in.textBoxHeight, checkHeight = in.checkHeight;
 
     const QRectF ext(QPointF(m, 2.5 * th), in.labels.value(QStringLiteral("lblAttrExt")));
     const QRectF select(QPointF(right, ext.top()),
@@ -83,7 +81,7 @@ ToolLayout layoutAttributeTool(const ToolLayoutInput &in)
             QRectF(m, normal.top() + (i + 1) * (normal.height() + 0.5 * th), column, checkHeight);
     }
     l[QStringLiteral("chkRecursive")] =
-        QRectF(right, fh - checkHeight - 1.5 * th, recursiveWidth, checkHeight);
+        QRectF(right, fh - checkHeight - 1.5 * th, in.recursiveWidth, checkHeight);
     return l;
 }
 

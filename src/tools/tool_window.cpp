@@ -6,11 +6,14 @@
 #include "platform/twips.h"
 #include "platform/user_prompts.h"
 #include "setup/browse_widgets.h"
+#include "setup/text_fit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace vantaloop {
 
@@ -107,11 +110,29 @@ void ToolWindow::layOutControls()
     tools::ToolLayoutInput in;
     in.width = twips.fromPixelsX(width());
     in.height = twips.fromPixelsY(height());
+    // The row of buttons is placed from the window's outer size: in the frame's area,
+    // the child window with its title bar and borders.
+    const QSize outer = parentWidget() ? parentWidget()->size() : frameGeometry().size();
+    in.outerWidth = twips.fromPixelsX(outer.width());
+    in.outerHeight = twips.fromPixelsY(outer.height());
     in.th = twips.fromPixelsY(metrics.height());
     in.tw = twips.fromPixelsX(metrics.horizontalAdvance(QLatin1Char('W')));
     in.driveListHeight = twips.fromPixelsY(m_drives->sizeHint().height());
     for (QLabel *label : m_frame->findChildren<QLabel *>())
         in.labels.insert(label->objectName(), twips.fromPixels(label->sizeHint()));
+    // Fixed sizes grow where the window's font needs more for their texts.
+    int buttonWidth = 0;
+    for (const QPushButton *button : {cmdOK, cmdClose, cmdApply})
+        buttonWidth = std::max(buttonWidth, fit::pushButtonWidth(button));
+    in.button = {twips.grownX(in.button.width(), buttonWidth),
+                 twips.grownY(in.button.height(), fit::boxHeight(cmdOK, cmdOK->text()))};
+    int checkHeight = 0;
+    for (const QAbstractButton *button : m_frame->findChildren<QAbstractButton *>())
+        checkHeight = std::max(checkHeight, fit::captionHeight(button));
+    in.checkHeight = twips.grownY(in.checkHeight, checkHeight);
+    in.recursiveWidth = twips.grownX(in.recursiveWidth, fit::checkWidth(chkRecursive));
+    if (const auto *box = m_frame->findChild<QLineEdit *>())
+        in.textBoxHeight = twips.grownY(in.textBoxHeight, fit::boxHeight(box, fit::boxSample()));
     const tools::ToolLayout layout = layOut(in);
     for (auto it = layout.begin(); it != layout.end(); ++it) {
         if (QWidget *widget = control(it.key()))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/about.h"
+#include "support/text_columns.h"
 
+#include <QFontDatabase>
 #include <QTest>
 
 using namespace vantaloop;
@@ -34,6 +36,27 @@ private slots:
         QVERIFY(!text.contains('\r'));
     }
 
+    // The format lines line up in the font chosen, whatever was asked for: every
+    // character, laid out as a label lays it out, moves on by the same advance.
+    void fontLinesUpTheColumns_data()
+    {
+        QTest::addColumn<QFont>("asked");
+        QTest::newRow("the desktop's fixed font")
+            << QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QTest::newRow("a proportional font") << QFont(QStringLiteral("DejaVu Sans"));
+    }
+    void fontLinesUpTheColumns()
+    {
+        QFETCH(QFont, asked);
+        asked.setPointSizeF(10.2);
+        asked.setBold(true);
+        const QString text = about::text(QStringLiteral("1.0"));
+        const QFont font = about::fixedPitchFont(asked, text);
+        QCOMPARE(font.pointSizeF(), 10.2);
+        QVERIFY(font.bold());
+        QCOMPARE(testing::lineOutOfColumns(text, font), QString());
+    }
+
     // Twips at 96 and 120 dots per inch: 15 and 12 twips a pixel.
     void layoutInTwips_data()
     {
@@ -65,31 +88,45 @@ private slots:
         QVERIFY(QRect(QPoint(0, 0), client).contains(ok));
     }
 
-    // Centred on the screen, wherever the screen lies among the monitors.
+    // The whole window, frame included, centred on the screen, wherever the screen
+    // lies among the monitors.
     void centredOnTheScreen_data()
     {
-        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QMargins>("frame");
         QTest::addColumn<QRect>("screen");
         QTest::addColumn<QPoint>("expected");
+        const QMargins none;
+        // A title bar of 20 pixels and borders of 2: the client area lies 9 pixels
+        // higher than a box centred by its client area alone.
+        const QMargins titled(2, 20, 2, 2);
         QTest::newRow("1024 x 768")
-            << QSize(386, 352) << QRect(0, 0, 1024, 768) << QPoint(319, 208);
+            << QSize(386, 352) << none << QRect(0, 0, 1024, 768) << QPoint(319, 208);
+        QTest::newRow("1024 x 768, framed")
+            << QSize(386, 352) << titled << QRect(0, 0, 1024, 768) << QPoint(317, 197);
         QTest::newRow("1920 x 1080")
-            << QSize(386, 352) << QRect(0, 0, 1920, 1080) << QPoint(767, 364);
+            << QSize(386, 352) << none << QRect(0, 0, 1920, 1080) << QPoint(767, 364);
         QTest::newRow("odd difference goes up and left")
-            << QSize(387, 353) << QRect(0, 0, 1024, 768) << QPoint(318, 207);
-        QTest::newRow("second monitor")
-            << QSize(386, 352) << QRect(1024, 0, 800, 600) << QPoint(1231, 124);
+            << QSize(387, 353) << none << QRect(0, 0, 1024, 768) << QPoint(318, 207);
+        QTest::newRow("second monitor, framed")
+            << QSize(386, 352) << titled << QRect(1024, 0, 800, 600) << QPoint(1229, 113);
         QTest::newRow("screen smaller than the box")
-            << QSize(386, 352) << QRect(0, 0, 320, 240) << QPoint(-33, -56);
+            << QSize(386, 352) << none << QRect(0, 0, 320, 240) << QPoint(-33, -56);
     }
     void centredOnTheScreen()
     {
-        QFETCH(QSize, box);
+        QFETCH(QSize, client);
+        QFETCH(QMargins, frame);
         QFETCH(QRect, screen);
         QFETCH(QPoint, expected);
-        QCOMPARE(about::centredOn(box, screen), expected);
+        const QPoint place = about::centredOn(client, frame, screen);
+        QCOMPARE(place, expected);
+        // The frame's centre is the screen's, to the pixel.
+        const QRect whole(place, client.grownBy(frame));
+        QVERIFY(qAbs(2 * whole.x() + whole.width() - 2 * screen.x() - screen.width()) <= 1);
+        QVERIFY(qAbs(2 * whole.y() + whole.height() - 2 * screen.y() - screen.height()) <= 1);
     }
 };
 
-QTEST_GUILESS_MAIN(AboutTest)
+QTEST_MAIN(AboutTest)
 #include "tst_about.moc"

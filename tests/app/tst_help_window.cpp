@@ -2,6 +2,8 @@
 #include "app/help_window.h"
 #include "support/test_support.h"
 
+#include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -10,6 +12,7 @@
 #include <QHelpSearchEngine>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -49,6 +52,8 @@ private slots:
     void contentsAndIndexLeadToTheirPages();
     void searchFindsThePages();
     void closeHelpClosesTheWindow();
+    void leavesTheCollectionsFolderAsItWas();
+    void notBlockedByTheModalWindowThatAskedForIt();
     void brokenCollectionGivesAMessage_data();
     void brokenCollectionGivesAMessage();
 };
@@ -198,6 +203,62 @@ void TestHelpWindow::closeHelpClosesTheWindow()
     window.showContents();
     QVERIFY(window.isVisible());
     QCOMPARE(shownPage(window), QStringLiteral("contents.html"));
+}
+
+// The help and its search read and write a copy in the cache folder: the collection's
+// own folder (the installed data folder) is left as it was, also where it could be
+// written, as root can.
+void TestHelpWindow::leavesTheCollectionsFolderAsItWas()
+{
+    Collection collection;
+    const auto listing = [&collection] {
+        QStringList entries;
+        QDirIterator it(collection.dir.path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo file(it.next());
+            if (!file.filePath().startsWith(collection.dir.filePath(QStringLiteral("cache"))))
+                entries.append(file.fileName() + QLatin1Char(' ') + QString::number(file.size()) +
+                               QLatin1Char(' ') + file.lastModified().toString(Qt::ISODateWithMs));
+        }
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = listing();
+    QVERIFY(QFileInfo(collection.dir.path()).isWritable());
+    testing::ScriptedPrompts prompts;
+    HelpWindow window(collection.path, &prompts, collection.dir.filePath(QStringLiteral("cache")));
+    window.showContents();
+    QHelpSearchEngine *search = window.engine()->searchEngine();
+    QSignalSpy indexing(search, &QHelpSearchEngine::indexingFinished);
+    QSignalSpy finished(search, &QHelpSearchEngine::searchingFinished);
+    QVERIFY(indexing.wait(20000));
+    search->search(QStringLiteral("slide"));
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(listing(), before);
+    QVERIFY(QFileInfo::exists(collection.dir.filePath(QStringLiteral("cache/Vantaloop.qhc"))));
+}
+
+// Help asked for from a modal window (F1 in a message box) takes the user's clicks
+// while that window stays open.
+void TestHelpWindow::notBlockedByTheModalWindowThatAskedForIt()
+{
+    Collection collection;
+    testing::ScriptedPrompts prompts;
+    HelpWindow window(collection.path, &prompts, collection.dir.filePath(QStringLiteral("cache")));
+    QWidget modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&modal));
+    window.showContents();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTabBar *tabs = window.sideTabs()->tabBar();
+    QCOMPARE(tabs->currentIndex(), 0);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      tabs->mapTo(&window, tabs->tabRect(2).center()));
+    QTRY_COMPARE(tabs->currentIndex(), 2);
+    QVERIFY(modal.isVisible());
 }
 
 void TestHelpWindow::brokenCollectionGivesAMessage_data()

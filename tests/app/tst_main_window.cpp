@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
+#include "app/message_box_prompts.h"
 #include "app/welcome_screen.h"
 #include "document/list_file.h"
 #include "platform/help_display.h"
@@ -9,25 +10,29 @@
 #include "player/image_window.h"
 #include "setup/setup_window.h"
 #include "support/test_support.h"
+#include "support/text_columns.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
-#include <QFontInfo>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -135,6 +140,12 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The file dialogs' own settings go to a scratch place, not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
     void startUpLeavesTheProgramReady()
     {
         Program p;
@@ -248,6 +259,98 @@ private slots:
         QCOMPARE(bar(), setup);
     }
 
+    // Before the frame first has the keyboard (no window manager gives it) no child is
+    // active; the bar shows the menus of the child in front all the same, and a click
+    // on "File" opens the File menu it was made on.
+    void menuBarOfTheFrontChildWithoutTheKeyboard()
+    {
+        Program p;
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(!p.window.isActiveWindow());
+        QMenuBar *bar = p.window.menuBar();
+        QStringList titles;
+        for (QAction *action : bar->actions())
+            titles.append(action->text());
+        QCOMPARE(titles, (QStringList{"File", "View", "&Control", "&Option", "&Help"}));
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(bar->actions().at(0)).center());
+        QTRY_COMPARE(QApplication::activePopupWidget(), p.window.setupMenus().file);
+        p.window.setupMenus().file->close();
+    }
+
+    // The file dialogs leave no settings behind: no "QtProject" file where there was
+    // none, and one that was there as it was.
+    void fileDialogsKeepNoSettings()
+    {
+        const QString file =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/QtProject.conf");
+        QFile::remove(file);
+        MessageBoxPrompts prompts(nullptr);
+        const auto cancelled = [&prompts](FileChoice choice) {
+            QTimer::singleShot(0, qApp, [] {
+                QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+                QApplication::activeModalWidget()->close();
+            });
+            return prompts.chooseFile(choice, QDir::tempPath());
+        };
+        QCOMPARE(cancelled(FileChoice::OpenList), QString());
+        QVERIFY(!QFileInfo::exists(file));
+
+        {
+            QSettings other(QSettings::UserScope, QStringLiteral("QtProject"));
+            other.setValue(QStringLiteral("FileDialog/history"), QStringList{"file:///else"});
+            other.setValue(QStringLiteral("Other/kept"), 1);
+        }
+        QCOMPARE(cancelled(FileChoice::SaveList), QString());
+        QSettings after(QSettings::UserScope, QStringLiteral("QtProject"));
+        QCOMPARE(after.allKeys(), (QStringList{"FileDialog/history", "Other/kept"}));
+        QCOMPARE(after.value(QStringLiteral("FileDialog/history")).toStringList(),
+                 QStringList{"file:///else"});
+        QFile::remove(file);
+    }
+
+    // F1 opens the help from every window of the program, modal ones included.
+    void f1InModalWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("About box") << "about";
+        QTest::newRow("message box") << "message";
+        QTest::newRow("file dialog") << "file";
+    }
+    void f1InModalWindows()
+    {
+        QFETCH(QString, window);
+        Program p;
+        QPointer<QWidget> modal;
+        if (window == u"about") {
+            menuItem(p.window.mainMenus().help, "&About")->trigger();
+            modal = QApplication::activeModalWidget();
+        } else if (window == u"message") {
+            modal = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Vantaloop"),
+                                    QStringLiteral("A question"), QMessageBox::Ok, &p.window);
+        } else {
+            auto *dialog = new QFileDialog(&p.window);
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            modal = dialog;
+        }
+        QVERIFY(modal);
+        modal->setAttribute(Qt::WA_DeleteOnClose);
+        modal->setWindowModality(Qt::ApplicationModal);
+        modal->show();
+        modal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        QCOMPARE(QApplication::activeModalWidget(), modal.data());
+        QWidget *focus = modal->focusWidget() ? modal->focusWidget() : modal.data();
+        QTest::keyClick(focus, Qt::Key_F1);
+        QCOMPARE(p.help.calls, QStringList{"contents"});
+        modal->close();
+        QTRY_VERIFY(!modal);
+    }
+
     // Help On in either window opens the contents; F1 the page of the window in use.
     void helpFromMenusAndF1()
     {
@@ -325,11 +428,17 @@ private slots:
         QVERIFY(text->text().startsWith(QStringLiteral("Play Image Files\nVersion 1.0\n\n")));
         QVERIFY(text->font().bold());
         QCOMPARE(text->font().pointSizeF(), 10.2);
-        QVERIFY(QFontInfo(text->font()).fixedPitch());
-        // Centred on the screen, not on the window that asked.
+        // The format lines line up: laid out as the label lays them out, every character
+        // moves the pen on by the same advance.
+        QCOMPARE(testing::lineOutOfColumns(text->text(), text->font()), QString());
+        // The whole window, frame included, centred on the screen, not on the window
+        // that asked.
+        QVERIFY(QTest::qWaitForWindowExposed(box));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QVERIFY(qAbs(2 * box->x() + box->width() - screen.width()) <= 1);
-        QVERIFY(qAbs(2 * box->y() + box->height() - screen.height()) <= 1);
+        const QRect whole = box->frameGeometry();
+        QVERIFY(whole.size() != box->size()); // the test platform draws a frame
+        QVERIFY(qAbs(2 * whole.x() + whole.width() - screen.width()) <= 1);
+        QVERIFY(qAbs(2 * whole.y() + whole.height() - screen.height()) <= 1);
 
         QPointer<QDialog> alive(box);
         box->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();

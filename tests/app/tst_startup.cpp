@@ -46,10 +46,10 @@ private slots:
                                    << "Documents"
                                    << "Pictures"
                                    << "Documents";
-        QTest::newRow("installed, documents folder made") << true << "Pictures"
-                                                          << "New/Documents"
-                                                          << "Pictures"
-                                                          << "New/Documents";
+        QTest::newRow("installed, documents folder yet to be made") << true << "Pictures"
+                                                                    << "New/Documents"
+                                                                    << "Pictures"
+                                                                    << "New/Documents";
         QTest::newRow("installed, no pictures folder") << true << "Missing"
                                                        << "Documents"
                                                        << "."
@@ -87,7 +87,8 @@ private slots:
         const StartFolders folders = startFoldersFor(app, user);
         QCOMPARE(QDir::cleanPath(folders.current), expected(current));
         QCOMPARE(QDir::cleanPath(folders.work), expected(work));
-        QVERIFY(QFileInfo(folders.work).isDir());
+        // Nothing is made at start: a missing documents folder waits for the first save.
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("New"))));
         QCOMPARE(QDir::cleanPath(dataFolderFor(app)),
                  installed ? top.filePath(QStringLiteral("prefix/share/vantaloop")) : app);
     }

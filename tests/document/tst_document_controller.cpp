@@ -106,6 +106,8 @@ private slots:
     void failedSaveCancelsTheExit()
     {
         QTemporaryDir parent;
+        // A file stands where the work folder would be made.
+        testing::writeFile(parent, QStringLiteral("no"), "a file");
         Document d(parent.filePath(QStringLiteral("no/such/folder")));
         d.list.addPaths({"/p/a.jpg"});
         d.document.setModified(true);
@@ -156,6 +158,8 @@ private slots:
         QFETCH(bool, opened);
         QFETCH(bool, savedBefore);
         QTemporaryDir other;
+        // Not writable: a file stands where the work folder would be made.
+        testing::writeFile(other, QStringLiteral("missing"), "a file");
         Document d(workFolderWritable ? QString() : other.filePath("missing/folder"));
         const QString listPath = writeList(other, "show.vvv", "/p/z.jpg\r\n/p/y.jpg\r\n");
         d.list.addPaths({"/p/a.jpg"});
@@ -364,6 +368,20 @@ private slots:
     }
 
     // Saving over a list replaces it as a whole; a failing save leaves it whole.
+    // The work folder (the documents folder of an installed program) is made when the
+    // untitled list is first saved there; another list's missing folder is not.
+    void savingTheUntitledListMakesTheWorkFolder()
+    {
+        QTemporaryDir home;
+        const QString work = home.filePath(QStringLiteral("Documents"));
+        Document d(work);
+        d.list.addPaths({"/p/a.jpg"});
+        QVERIFY(!QFileInfo::exists(work));
+        QVERIFY(d.document.saveDocument());
+        QCOMPARE(listfile::read(QDir(work).filePath(QStringLiteral("Untitle.vvv"))).entries,
+                 QStringList{"/p/a.jpg"});
+    }
+
     void failedSaveKeepsTheOldFile()
     {
         Document d;

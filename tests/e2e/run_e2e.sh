@@ -13,6 +13,7 @@ if [[ -z ${E2E_INSIDE_XVFB:-} ]]; then
 fi
 
 work=$(mktemp -d)
+user=$(mktemp -d) # the program's cache and settings folders
 log=$work/vantaloop.log
 pid=
 finish() {
@@ -20,7 +21,7 @@ finish() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     fi
-    rm -rf "$work"
+    rm -rf "$work" "$user"
 }
 trap finish EXIT
 
@@ -47,6 +48,17 @@ wait_window() {
     done
     return 1
 }
+
+# Runs a command until it succeeds, for up to $1 seconds; fails when it never does.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
 # "x y width height" of a window, as the X server has it.
 geometry() {
@@ -104,7 +116,7 @@ pixel() {
 # pictures come later, so that the recursive Add below does not find them). A small
 # picture tree lies below it.
 cp "$binary" "$work/vantaloop"
-cp "$(dirname "$binary")"/Vantaloop.qh? "$work/"
+cp "$(dirname "$binary")"/Vantaloop.qhc "$(dirname "$binary")"/Vantaloop.qch "$work/"
 mkdir -p "$work/pics/sub"
 "$make_picture" "$work/pics/a.jpg" 200x150
 "$make_picture" "$work/pics/sub/b.jpg" 160x120
@@ -113,6 +125,8 @@ mkdir -p "$work/tree/deep"
 echo one >"$work/tree/x.jpeg"
 echo two >"$work/tree/deep/y.JPEG"
 echo kept >"$work/tree/notes.txt"
+# The program's cache and settings go to the run's own folders.
+export XDG_CACHE_HOME=$user/cache XDG_CONFIG_HOME=$user/config
 QT_QPA_PLATFORM=xcb "$work/vantaloop" >"$log" 2>&1 &
 pid=$!
 
@@ -160,6 +174,54 @@ else
 fi
 image_window() { xdotool search --onlyvisible --name '^View Image$' 2>/dev/null || true; }
 check "no image window mapped" "" "$(image_window)"
+
+# No window manager gives the frame the keyboard: the first click on "File" in the menu
+# bar must open the File menu all the same (the bar once changed its menus under that
+# click), and a click on its "Open" the Open dialog. Esc closes it, leaving no settings
+# file. A menu is a window of its own, named after the program (a name that only
+# xdotool's getwindowname reads, not its search).
+menu_popup() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+        if [[ $(xdotool getwindowname "$id" 2>/dev/null) == Vantaloop ]]; then
+            echo "$id"
+            return
+        fi
+    done
+}
+menu_shown() { [[ -n $(menu_popup) ]]; }
+menu_gone() { [[ -z $(menu_popup) ]]; }
+xdotool mousemove 130 95 click 1
+if wait_for 5 menu_shown; then
+    read -r mx my mw _ <<<"$(geometry "$(menu_popup)")"
+    check "the first click on File opens the menu under File" yes \
+        "$( ((mx >= 112 && mx < 130)) && echo yes || echo "no (at $mx)")"
+    xdotool mousemove $((mx + 40)) $((my + 32)) click 1 # the second item, "Open  ..."
+    if open=$(wait_window "Open" 10); then
+        check "File > Open with the mouse shows the Open dialog" yes yes
+        xdotool windowfocus --sync "$open" key Escape
+        wait_for 5 gone "Open" || true
+        check "Esc closes the Open dialog" yes "$(gone "Open" && echo yes || echo no)"
+        check "the file dialog leaves no settings file" no \
+            "$([[ -e $user/config/QtProject.conf ]] && echo yes || echo no)"
+        # The first click opened the menu the bar showed: a second click, the frame now
+        # active, opens the same one (the frame's own File menu, with "Print Setup  ...",
+        # is wider than the setup window's).
+        xdotool mousemove 130 95 click 1
+        if wait_for 5 menu_shown; then
+            read -r _ _ again _ <<<"$(geometry "$(menu_popup)")"
+            check "the first click opened the File menu the bar shows" "$again" "$mw"
+            xdotool key Escape
+            wait_for 5 menu_gone || true
+        fi
+    else
+        echo "FAIL: a click on File's Open showed no dialog"
+        failures=$((failures + 1))
+    fi
+else
+    echo "FAIL: the first click on File opened no menu"
+    failures=$((failures + 1))
+fi
 
 # A recursive Add of the program's folder through the setup window, by keyboard:
 # from the slide list, Shift+Tab reaches Add, then Recursive.
@@ -233,7 +295,28 @@ xdotool key alt+h a
 if about=$(wait_window "About" 10); then
     read -r ax ay aw ah <<<"$(geometry "$about")"
     check "About box centred on the screen" "512 384" "$((ax + aw / 2)) $((ay + ah / 2))"
-    xdotool key Return
+    # F1 in the modal box opens the help; the program's folder, where its help
+    # collection lies, gets nothing written into it.
+    before=$(cd "$work" && ls -A && md5sum Vantaloop.qhc)
+    xdotool key F1
+    if help=$(wait_window "Vantaloop Help" 15); then
+        check "F1 in the About box opens the help" yes yes
+        check "... and the About box stays" yes "$(gone About && echo no || echo yes)"
+        # The help builds its search index when it opens: wait for it in the cache.
+        if ! wait_for 30 bash -c "find '$user/cache' -path '*fts*' | grep -q ."; then
+            echo "FAIL: no search index in the cache folder"
+            failures=$((failures + 1))
+        fi
+        check "the help writes nothing beside its collection" "$before" \
+            "$(cd "$work" && ls -A && md5sum Vantaloop.qhc)"
+        # No window manager, no close button: the help window goes off the screen as
+        # one would take it, so that it covers nothing clicked below.
+        xdotool windowunmap --sync "$help"
+    else
+        echo "FAIL: F1 in the About box opened no help"
+        failures=$((failures + 1))
+    fi
+    xdotool windowfocus --sync "$about" key Return
     sleep 0.5
     check "OK closes the About box" "" \
         "$(xdotool search --onlyvisible --name '^About$' 2>/dev/null || true)"
@@ -276,11 +359,17 @@ else
     failures=$((failures + 1))
 fi
 
-# File > Exit: No to saving the changed list, Yes to leaving. The program ends at once.
+# File > Exit, with the mouse (the last item of the File menu): No to saving the changed
+# list, Yes to leaving. The program ends at once.
 xdotool mousemove 130 95 click 1
-sleep 0.5
-xdotool key x
-sleep 0.5
+if wait_for 5 menu_shown; then
+    read -r mx my _ mh <<<"$(geometry "$(menu_popup)")"
+    xdotool mousemove $((mx + 40)) $((my + mh - 12)) click 1
+else
+    echo "FAIL: a click on File opened no menu"
+    failures=$((failures + 1))
+fi
+wait_window "File Exit" 5 >/dev/null || true
 xdotool key Return # "Do you want to save changes?": No is the default
 sleep 0.5
 xdotool key Return # "Do you really want to exit?": Yes is the default

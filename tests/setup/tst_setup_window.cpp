@@ -6,6 +6,7 @@
 #include "setup/setup_controller.h"
 #include "setup/setup_window.h"
 #include "setup/slide_list_model.h"
+#include "support/layout_check.h"
 #include "support/test_support.h"
 
 #include <QAccessible>
@@ -47,14 +48,14 @@ struct Window {
     FileSource source{&volumes, &prompts, &driveFolders};
     SetupWindow window{&list, &selection, &playback, &setup, &source};
 
-    Window()
+    explicit Window(QSize size = {900, 600})
     {
         for (const char *name : {"b.jpg", "a.jpg", "sub/c.jpg", "skip.gif"}) {
             QDir(dir.path()).mkpath(QStringLiteral("sub"));
             testing::writeFile(dir, QLatin1String(name));
         }
         source.browser().openFolder(dir.path());
-        window.resize(900, 600);
+        window.resize(size);
         window.show();
     }
     template <typename T> T *child(const char *name) const
@@ -124,6 +125,50 @@ private slots:
         QCOMPARE(drives->count(), 2);
         QCOMPARE(drives->currentData().toString(), QStringLiteral("/"));
         drives->hidePopup();
+    }
+
+    // The desktop's font: 9 points (the test machines'), 11 (the default of KDE, GNOME
+    // and LXQt) and 14. No text is cut, no control overlaps another, every control lies
+    // in its frame. The setup window of an 800 × 600 frame is about 790 × 500; at 14
+    // points its proportional columns are too narrow for the captions, so that size is
+    // tried in a window as large as a 1280 × 1024 screen gives.
+    void layoutFitsTheFont_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("9 points") << 9.0 << QSize(790, 500);
+        QTest::newRow("11 points") << 11.0 << QSize(790, 500);
+        QTest::newRow("14 points") << 14.0 << QSize(1270, 880);
+    }
+    void layoutFitsTheFont()
+    {
+        QFETCH(double, points);
+        QFETCH(QSize, size);
+        const testing::DesktopFont desktop(points);
+        Window w(size);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const QStringList faults = testing::layoutFaults(&w.window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // Where the texts fit, at the test machines' font, the fixed sizes stay as they are.
+    void fixedSizesStayWhereTheTextFits()
+    {
+        const testing::DesktopFont desktop(9);
+        Window w({790, 500});
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const auto pixels = [&w](double twips) {
+            return qRound(twips * w.window.logicalDpiY() / 1440);
+        };
+        QCOMPARE(w.child<QPushButton>("cmdRemove")->size(), QSize(pixels(972), pixels(372)));
+        QCOMPARE(w.child<QLineEdit>("txtTimer")->size(), QSize(pixels(972), pixels(288)));
+        QCOMPARE(w.child<QWidget>("drvPrep")->height(), pixels(288));
+        QCOMPARE(w.child<QLabel>("lblFile")->height(), pixels(252));
+        for (const char *name : {"chkType", "chkRecursive", "optPos"}) {
+            for (const QWidget *box : w.window.findChildren<QWidget *>(QLatin1String(name)))
+                QVERIFY2(box->height() == pixels(192),
+                         qPrintable(box->objectName() + QString::number(box->height())));
+        }
     }
 
     // Every control has a name a screen reader can speak and is in the tab chain.

@@ -7,12 +7,15 @@ using namespace vantaloop::tools;
 
 namespace {
 
-// A 9600 × 6000 twip window whose "H" is 195 twips high and "W" 150 wide.
+// A window of 9600 × 6000 twips inside, 9720 × 6420 with its borders and title bar,
+// whose "H" is 195 twips high and "W" 150 wide.
 ToolLayoutInput example()
 {
     ToolLayoutInput in;
     in.width = 9600;
     in.height = 6000;
+    in.outerWidth = 9720;
+    in.outerHeight = 6420;
     in.th = 195;
     in.tw = 150;
     in.labels = {{"lblExtFrom", {800, 195}},
@@ -37,12 +40,13 @@ private slots:
             QTest::addRow("%s %s", attribute ? "attribute" : "extension", control)
                 << attribute << QString::fromLatin1(control) << r;
         };
-        // The window: the frame, and OK, Close, Apply centred 3 TW apart.
+        // The window: the frame from its inner size; OK, Close, Apply 3 TW apart,
+        // centred on its outer width, 3 TH above its outer height.
         row(false, "fraExt", {1920, 300, 5760, 4800});
         row(true, "fraAttr", {1920, 300, 5760, 4800});
-        row(false, "cmdOK", {2892, 5043, 972, 372});
-        row(false, "cmdClose", {4314, 5043, 972, 372});
-        row(true, "cmdApply", {5736, 5043, 972, 372});
+        row(false, "cmdOK", {2952, 5463, 972, 372});
+        row(false, "cmdClose", {4374, 5463, 972, 372});
+        row(true, "cmdApply", {5796, 5463, 972, 372});
         // Change extension, in the frame (M = 288, right column at 3168, width 2304).
         row(false, "lblExtFrom", {288, 487.5, 800, 195});
         row(false, "lblExtTo", {3168, 487.5, 820, 195});

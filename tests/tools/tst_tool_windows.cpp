@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -93,6 +94,14 @@ private slots:
         // The child fills the frame's inner area.
         auto *frame = child<QMdiSubWindow>(&p.window, "frmExtensionFrame");
         QCOMPARE(frame->geometry().topLeft(), QPoint(0, 0));
+        // In the window, OK, Close and Apply end 3 TH above the window's outer height
+        // (title bar and borders included), centred on its outer width.
+        const QFontMetricsF metrics(tool->font());
+        const QRect ok = child<QPushButton>(tool, "cmdOK")->geometry();
+        QVERIFY(frame->size() != tool->size());
+        QVERIFY(qAbs(ok.bottom() + 1 - (frame->height() - 3 * metrics.height())) <= 1);
+        QVERIFY(qAbs(2 * ok.left() + 3 * ok.width() + 6 * metrics.horizontalAdvance(u'W') -
+                     frame->width()) <= 2);
         for (const char *name : {"cmdOK", "cmdClose", "cmdApply"}) {
             auto *button = child<QPushButton>(tool, name);
             QVERIFY2(!button->isDefault() && !button->autoDefault(), name);
