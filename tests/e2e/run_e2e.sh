@@ -202,8 +202,12 @@ if wait_for 5 menu_shown; then
         xdotool windowfocus --sync "$open" key Escape
         wait_for 5 gone "Open" || true
         check "Esc closes the Open dialog" yes "$(gone "Open" && echo yes || echo no)"
+        # The program puts the settings back once the dialog has returned, a moment
+        # after its window is gone.
+        no_settings() { [[ ! -e $user/config/QtProject.conf ]]; }
+        wait_for 5 no_settings || true
         check "the file dialog leaves no settings file" no \
-            "$([[ -e $user/config/QtProject.conf ]] && echo yes || echo no)"
+            "$(no_settings && echo no || echo yes)"
         # The first click opened the menu the bar showed: a second click, the frame now
         # active, opens the same one (the frame's own File menu, with "Print Setup  ...",
         # is wider than the setup window's).
