@@ -72,10 +72,8 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
         // of its own, never the file it leads to.
         const platform::EntryIdentity taken = platform::entryIdentity(to);
         QString error;
-        if (!taken.exists()) {
-            error = platform::renameFile(from, to);
-        } else if (platform::caselessCompare(name, *newName) == 0 &&
-                   !platform::folderHoldsName(folder, *newName)) {
+        if (taken.exists() && platform::caselessCompare(name, *newName) == 0 &&
+            !platform::folderHoldsName(folder, *newName)) {
             // The new name finds the very entry renamed (a file system that ignores
             // letter case): a new spelling of its own name, nothing to ask.
             error = platform::respellFile(from, to);
@@ -83,7 +81,7 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
             fail(from,
                  tr("\"%1\" is another name of the same file; nothing was renamed.").arg(*newName));
             continue;
-        } else if (platform::isOrdinaryFile(to)) {
+        } else if (taken.exists() && platform::isOrdinaryFile(to)) {
             if (!prompts->askYesNo(
                     tr("Do you really want to override the existing file \n%1").arg(*newName),
                     tr("File Extension"),
@@ -92,8 +90,9 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
                 continue;
             error = platform::replaceFile(from, to, source, taken);
         } else {
-            // What the question does not see (a hidden file, a folder, a link that
-            // leads nowhere) is never replaced: this rename refuses and says why.
+            // A free name, or one held by what the question does not see (a hidden
+            // file, a folder, a link that leads nowhere), which this rename never
+            // replaces: it refuses and says why.
             error = platform::renameFile(from, to);
         }
         if (!error.isEmpty()) {
