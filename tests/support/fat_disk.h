@@ -43,7 +43,10 @@ public:
         // A walk leaves the current folder inside; it would keep the disk busy.
         if (::chdir("/") != 0)
             qWarning("cannot leave the FAT disk");
-        run(QStringLiteral("fusermount"), {"-u", m_mountPoint});
+        // Lazily if something still holds it: the mount goes now, the file system
+        // when it is let go.
+        if (run(QStringLiteral("fusermount"), {"-u", m_mountPoint}) != 0)
+            run(QStringLiteral("fusermount"), {"-u", "-z", m_mountPoint});
     }
     FatDisk(const FatDisk &) = delete;
     FatDisk &operator=(const FatDisk &) = delete;

@@ -11,11 +11,28 @@
 #include <QTemporaryDir>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 namespace vantaloop::testing {
+
+// The names of a folder's entries as bytes, in the order readdir gives them; nothing
+// when it cannot be read.
+inline std::optional<QList<QByteArray>> entryNames(const QByteArray &folder)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return std::nullopt;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names.append(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
 
 // Every entry below folder, links not followed, by its path relative to folder (names
 // decoded as the program decodes them, so a Latin-1 name stays itself), with what it
@@ -26,16 +43,10 @@ inline QMap<QString, QString> treeSnapshot(const QString &folder, const QString 
 {
     QMap<QString, QString> entries;
     const QByteArray base = platform::encodeFileName(folder) + '/';
-    DIR *dir = ::opendir(base.constData());
-    if (!dir)
+    const std::optional<QList<QByteArray>> names = entryNames(base);
+    if (!names)
         return {{prefix.isEmpty() ? QStringLiteral(".") : prefix, QStringLiteral("<unreadable>")}};
-    QList<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
-            names.append(entry->d_name);
-    }
-    ::closedir(dir);
-    for (const QByteArray &name : names) {
+    for (const QByteArray &name : *names) {
         const QByteArray path = base + name;
         const QString key = prefix + platform::decodeFileName(name);
         struct stat info {};
@@ -133,16 +144,7 @@ inline bool makeTree(const QString &folder, const QStringList &entries)
 inline void emptyTree(const QString &folder)
 {
     const QByteArray base = platform::encodeFileName(folder) + '/';
-    DIR *dir = ::opendir(base.constData());
-    if (!dir)
-        return;
-    QList<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
-            names.append(entry->d_name);
-    }
-    ::closedir(dir);
-    for (const QByteArray &name : names) {
+    for (const QByteArray &name : entryNames(base).value_or(QList<QByteArray>())) {
         struct stat info {};
         if (::lstat((base + name).constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
             ::chmod((base + name).constData(), 0700);
@@ -165,14 +167,10 @@ inline bool endWithBrokenLink(const QString &folder, bool looping)
         const QByteArray name = "broken" + QByteArray::number(i);
         if (::symlink(looping ? name.constData() : "nowhere", (base + name).constData()) != 0)
             return false;
-        DIR *dir = ::opendir(base.constData());
-        if (!dir)
+        const std::optional<QList<QByteArray>> names = entryNames(base);
+        if (!names)
             return false;
-        QByteArray last;
-        while (const dirent *entry = ::readdir(dir))
-            last = entry->d_name;
-        ::closedir(dir);
-        if (last.startsWith("broken"))
+        if (names->last().startsWith("broken"))
             return true;
     }
     return false;
