@@ -88,8 +88,7 @@ QString replaceFile(const QString &from, const QString &to, const EntryIdentity 
         ::CloseHandle(file);
         return changedMeanwhile();
     }
-    FILE_DISPOSITION_INFO dispose{};
-    dispose.DeleteFile = TRUE;
+    FILE_DISPOSITION_INFO dispose{TRUE};
     const bool deleted =
         ::SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose) != 0;
     const QString error = deleted ? QString() : lastError();
