@@ -57,43 +57,69 @@ std::optional<unsigned> parseHexText(QByteArrayView text)
     return mask;
 }
 
-// Samba's block after the text: the version (16 bits, the text padded to an even
-// length before it), then, aligned to four bytes, the version again as the block's
-// 32-bit tag. Version 1 starts with the attribute; versions 2 to 5 with a field of
-// flags and then the attribute, which versions 3 to 5 mark as present with bit 0.
+// Samba's binary form after the text: the 16-bit version (the text padded to an even
+// length before it), the union's 16-bit level, which must equal the version, then,
+// aligned to four bytes, the info block of that version. Version 1 starts with the
+// attribute; versions 2 to 5 with a field of flags and then the attribute, which
+// versions 3 to 5 mark as present with bit 0. Samba reads a block whole, so a value
+// cut inside one is refused.
 struct Block {
-    quint32 version = 0;
-    qsizetype tagAt = 0;       // where the tag starts
+    quint16 version = 0;
+    qsizetype bodyAt = 0;      // where the info block starts
     qsizetype attributeAt = 0; // where the attribute starts
     quint32 flags = 0;
     quint32 attribute = 0;
 };
 
+// The fixed part of each version's block: 1 and 2 hold sizes and times (2 then a name
+// Samba no longer writes), 3 more times, 4 two times, 5 one.
+qsizetype blockSize(quint16 version)
+{
+    switch (version) {
+    case 1:
+        return 40;
+    case 2:
+        return 52;
+    case 3:
+        return 44;
+    case 4:
+        return 24;
+    case 5:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
 std::optional<Block> parseBlock(QByteArrayView value, qsizetype after)
 {
     Reader reader(value, after);
     reader.alignTo(2);
-    Block block;
     const std::optional<quint32> version = reader.read(2);
-    if (!version || *version < 1 || *version > 5)
+    const std::optional<quint32> level = reader.read(2);
+    if (!version || !level || blockSize(quint16(*version)) == 0)
         return std::nullopt;
-    block.version = *version;
-    reader.alignTo(4);
-    block.tagAt = reader.offset();
-    const std::optional<quint32> tag = reader.read(4);
-    if (!tag || *tag != block.version)
-        return std::nullopt;
-    if (block.version >= 2) {
-        const std::optional<quint32> flags = reader.read(4);
-        if (!flags)
+    if (*level == 0 && reader.offset() % 4 == 0) {
+        // What this program wrote before it kept Samba's layout, where the text left
+        // the version at a four-byte boundary: two zero bytes, then the version again
+        // as 32 bits. Samba reads no attribute there; it is read here so that what
+        // the user set stays, and the next change writes Samba's layout.
+        if (reader.read(4) != *version)
             return std::nullopt;
-        block.flags = *flags;
-    }
-    block.attributeAt = reader.offset();
-    const std::optional<quint32> attribute = reader.read(4);
-    if (!attribute)
+    } else if (*level != *version) {
         return std::nullopt;
-    block.attribute = *attribute;
+    }
+    reader.alignTo(4);
+    Block block;
+    block.version = quint16(*version);
+    block.bodyAt = reader.offset();
+    if (reader.left() < blockSize(block.version))
+        return std::nullopt;
+    // The size was checked: these reads cannot fail.
+    if (block.version >= 2)
+        block.flags = reader.read(4).value_or(0);
+    block.attributeAt = reader.offset();
+    block.attribute = reader.read(4).value_or(0);
     return block;
 }
 
@@ -132,19 +158,21 @@ QByteArray updatedDosAttribValue(QByteArrayView old, unsigned mask)
         nul >= 0 && nul + 1 < old.size() ? parseBlock(old, nul + 1) : std::nullopt;
     if (!block)
         return text;
-    // The new text, the version after it as Samba aligns it, then the old block from
-    // its tag on (its layout is the same at any four-byte boundary).
+    // The new text (Samba reads the block, Wine the text), then Samba's layout for it:
+    // the version and the level after the text padded to an even length, and the old
+    // block, from its start on, at the next four-byte boundary.
     QByteArray value = text + '\0';
     if (value.size() % 2)
         value.append('\0');
-    value.append(char(block->version & 0xFF)).append(char(block->version >> 8));
+    for (int i = 0; i < 2; ++i)
+        value.append(char(block->version & 0xFF)).append(char(block->version >> 8));
     while (value.size() % 4)
         value.append('\0');
-    const qsizetype shift = value.size() - block->tagAt;
-    value.append(old.sliced(block->tagAt));
+    const qsizetype shift = value.size() - block->bodyAt;
+    value.append(old.sliced(block->bodyAt));
     putLe(value, block->attributeAt + shift, mask);
     if (block->version >= 3)
-        putLe(value, block->attributeAt + shift - 4, block->flags | 0x1);
+        putLe(value, block->bodyAt + shift, block->flags | 0x1);
     return value;
 }
 

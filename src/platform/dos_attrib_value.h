@@ -8,10 +8,11 @@ namespace vantaloop::platform {
 
 // Reads the attribute mask that Samba and Wine keep in the extended attribute
 // user.DOSATTRIB. Two forms exist: the text "0x" and hexadecimal digits (Wine, old
-// Samba), and the form current Samba writes: that text ending in a NUL, then a
-// little-endian version number and a block whose layout depends on the version and
-// which carries the attribute. Where the block is there it is the authority; an
-// unknown version or a damaged value gives 0, no attribute.
+// Samba), and Samba's binary form (NDR): a text ending in a NUL (Samba 4.11 and later
+// leave it empty), padding to an even length, the version and the union's level
+// (both 16 bits, little-endian, equal), padding to a multiple of four, then the block
+// of that version, which carries the attribute. Where the block is there it is the
+// authority; an unknown version or a damaged value gives 0, no attribute.
 unsigned parseDosAttribValue(QByteArrayView value);
 
 // The value that stores mask, made from the value stored before (empty when there

@@ -9,6 +9,7 @@ namespace vantaloop::platform {
 struct FolderEntry {
     QString name;
     bool hidden = false; // a name starting with "." or the hidden or system attribute
+    bool link = false;   // a symbolic link, listed as what it leads to
 };
 
 // One folder's subfolders and files, each sorted by name ignoring letter case.

@@ -39,23 +39,31 @@ FolderListing list(const QString &path, bool readAttributes)
     if (!full.endsWith('/'))
         full += '/';
     const qsizetype base = full.size();
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
+    for (;;) {
+        // readdir tells its end from a failure by errno alone, so errno must not keep
+        // what a call on an earlier entry (a dangling link's fstatat) left there.
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
+            break;
         const char *name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
         bool isFolder = entry->d_type == DT_DIR;
         bool isFile = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat target {};
-            if (::fstatat(folder, name, &target, 0) != 0)
-                continue; // a dangling link is neither
-            isFolder = S_ISDIR(target.st_mode);
-            isFile = S_ISREG(target.st_mode);
+        bool isLink = entry->d_type == DT_LNK;
+        struct stat info {};
+        if (entry->d_type == DT_UNKNOWN && ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+            isLink = S_ISLNK(info.st_mode);
+        if (isLink || entry->d_type == DT_UNKNOWN) {
+            if (::fstatat(folder, name, &info, 0) != 0)
+                continue; // a dangling or looping link is neither
+            isFolder = S_ISDIR(info.st_mode);
+            isFile = S_ISREG(info.st_mode);
         }
         if (!isFolder && !isFile)
             continue;
-        FolderEntry item{decodeFileName(name), name[0] == '.'};
+        FolderEntry item{decodeFileName(name), name[0] == '.', isLink};
         if (readAttributes && !item.hidden && isFile) {
             full.truncate(base);
             full += name;
@@ -63,7 +71,6 @@ FolderListing list(const QString &path, bool readAttributes)
                           (HiddenAttribute | SystemAttribute);
         }
         (isFolder ? listing.folders : listing.files).append(std::move(item));
-        errno = 0;
     }
     const int readError = errno;
     ::closedir(dir);

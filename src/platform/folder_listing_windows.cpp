@@ -32,10 +32,15 @@ FolderListing listFolder(const QString &path)
             continue;
         const bool hidden =
             (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+        // Symbolic links and junctions; other reparse points (cloud files,
+        // deduplicated files) are files of their own.
+        const bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                          (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+                           data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            listing.folders.append({name, hidden});
+            listing.folders.append({name, hidden, link});
         else
-            listing.files.append({name, hidden});
+            listing.files.append({name, hidden, link});
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
     std::sort(listing.folders.begin(), listing.folders.end(), lessByName);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/extension_tool.h"
 
+#include "platform/caseless.h"
 #include "platform/file_probe.h"
 #include "platform/file_rename.h"
 #include "platform/name_pattern.h"
@@ -9,7 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QHash>
 
 namespace vantaloop::tools {
 
@@ -48,6 +49,12 @@ QString recursiveQuestion(const ExtensionSettings &settings, const QString &fold
 void renameFiles(const QString &folder, const QStringList &names, const ExtensionSettings &settings,
                  UserPrompts *prompts, QStringList &failures)
 {
+    // The files this pass renamed, by their new names: a later entry of the list that
+    // names one of them (a file it replaced) is not renamed a second time.
+    QHash<QString, platform::EntryIdentity> renamed;
+    const auto fail = [&failures](const QString &path, const QString &why) {
+        failures.append(QStringLiteral("%1: %2").arg(path, why));
+    };
     for (const QString &name : names) {
         const std::optional<QString> newName = renamedName(name, settings);
         if (!newName || *newName == name)
@@ -55,28 +62,44 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
         const QString from = platform::joinPath(folder, name);
         const QString to = platform::joinPath(folder, *newName);
         if (!isPlainName(*newName)) {
-            failures.append(
-                QStringLiteral("%1: %2").arg(from, tr("\"%1\" is not a file name.").arg(*newName)));
+            fail(from, tr("\"%1\" is not a file name.").arg(*newName));
             continue;
         }
-        // The question sees ordinary files only, and never the file being renamed: a
-        // new name that finds the file itself (letter case alone differs, on a file
-        // system that ignores it) renames it without a question and loses nothing.
-        const bool taken = QFileInfo::exists(to);
-        const bool itself = taken && platform::isSameFile(from, to);
-        bool replace = itself;
-        if (taken && !itself && platform::isOrdinaryFile(to)) {
+        const platform::EntryIdentity source = platform::entryIdentity(from);
+        if (renamed.contains(name) && renamed.value(name).sameFile(source))
+            continue;
+        // Every test below looks at the entries themselves: a symbolic link is a file
+        // of its own, never the file it leads to.
+        const platform::EntryIdentity taken = platform::entryIdentity(to);
+        QString error;
+        if (taken.exists() && platform::caselessCompare(name, *newName) == 0 &&
+            !platform::folderHoldsName(folder, *newName)) {
+            // The new name finds the very entry renamed (a file system that ignores
+            // letter case): a new spelling of its own name, nothing to ask.
+            error = platform::respellFile(from, to);
+        } else if (taken.sameFile(source)) {
+            fail(from,
+                 tr("\"%1\" is another name of the same file; nothing was renamed.").arg(*newName));
+            continue;
+        } else if (taken.exists() && platform::isOrdinaryFile(to)) {
             if (!prompts->askYesNo(
                     tr("Do you really want to override the existing file \n%1").arg(*newName),
                     tr("File Extension"),
                     MessageStyle::YesNo + MessageStyle::Critical +
                         MessageStyle::SecondButtonDefault))
                 continue;
-            replace = true;
+            error = platform::replaceFile(from, to, source, taken);
+        } else {
+            // A free name, or one held by what the question does not see (a hidden
+            // file, a folder, a link that leads nowhere), which this rename never
+            // replaces: it refuses and says why.
+            error = platform::renameFile(from, to);
         }
-        const QString error = platform::renameFile(from, to, replace);
-        if (!error.isEmpty())
-            failures.append(QStringLiteral("%1: %2").arg(from, error));
+        if (!error.isEmpty()) {
+            fail(from, error);
+            continue;
+        }
+        renamed.insert(*newName, platform::entryIdentity(to));
     }
 }
 

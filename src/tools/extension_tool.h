@@ -26,11 +26,15 @@ std::optional<QString> renamedName(const QString &name, const ExtensionSettings 
 QString recursiveQuestion(const ExtensionSettings &settings, const QString &folder);
 
 // Renames, in list order, the files of folder whose names end in the old extension.
-// A new name held by another ordinary file is replaced only when the user agrees; a
-// name that differs only in letter case, or a new name that finds the very file
-// renamed, asks nothing; a name held by anything the question does not see (a hidden
-// file, a folder, a file that appeared meanwhile) is never replaced. Failures are
-// added to failures as "path: reason".
+// Names are entries: a symbolic link is a file of its own, never the file it leads
+// to. A new name held by another ordinary file (a link to one included) is replaced
+// only when the user agrees, and then only that very file, unchanged since the
+// question; a name held by anything the question does not see (a hidden file, a
+// folder, a file that appeared meanwhile) is never replaced. A new name that finds
+// the entry itself (letter case alone differs, on a file system that ignores it)
+// respells it without a question; two names of one file (hard links) are left as
+// they are. A file renamed in this pass is not renamed again. Failures are added to
+// failures as "path: reason".
 void renameFiles(const QString &folder, const QStringList &names, const ExtensionSettings &settings,
                  UserPrompts *prompts, QStringList &failures);
 

@@ -19,6 +19,13 @@ QStringList walkForTool(const QString &startFolder, bool recursive, const QStrin
         step(start, selected, failures);
         return failures;
     }
+    // "This folder and the folders below it": a link to a folder may lead anywhere,
+    // so the walk does not enter one.
+    const FolderLister inTree = [&list](const QString &folder) {
+        platform::FolderListing listing = list(folder);
+        listing.folders.removeIf([](const platform::FolderEntry &entry) { return entry.link; });
+        return listing;
+    };
     const QStringList skipped = walkFolders(
         start,
         [&](const QString &folder, const platform::FolderListing &listing) {
@@ -30,7 +37,7 @@ QStringList walkForTool(const QString &startFolder, bool recursive, const QStrin
             platform::setCurrentFolder(folder);
             step(folder, files, failures);
         },
-        list);
+        inTree);
     platform::setCurrentFolder(start);
     return skipped + failures;
 }

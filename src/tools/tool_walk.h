@@ -16,10 +16,10 @@ using FolderStep =
     std::function<void(const QString &folder, const QStringList &files, QStringList &failures)>;
 
 // The file tools' walk. Recursive: the start folder and every folder below it that the
-// folder list shows, depth first (each folder after all folders below it, subfolders
-// in name order, the start folder last), with every file of each that the pattern
-// lets through, hidden and system files included. Otherwise the start folder alone,
-// with the selected files. Each visited folder is the current folder while its step
+// folder list shows, links to folders left out (they lead out of the tree), depth first (each
+// folder after all folders below it, subfolders in name order, the start folder last), with every
+// file of each that the pattern lets through, hidden and system files included. Otherwise the start
+// folder alone, with the selected files. Each visited folder is the current folder while its step
 // runs, so the walk ends with the start folder current. Folders that cannot be read
 // are passed over and named among the failures, which come back in the order met.
 QStringList walkForTool(const QString &start, bool recursive, const QStringList &selected,

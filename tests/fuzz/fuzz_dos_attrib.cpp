@@ -13,8 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const unsigned mask = vantaloop::platform::parseDosAttribValue(value);
     // Whatever was stored, the value written back reads as the mask written.
     const unsigned written = (mask ^ 0x27u) & 0x27u;
-    if (vantaloop::platform::parseDosAttribValue(
-            vantaloop::platform::updatedDosAttribValue(value, written)) != written)
+    const QByteArray updated = vantaloop::platform::updatedDosAttribValue(value, written);
+    if (vantaloop::platform::parseDosAttribValue(updated) != written)
+        std::abort();
+    // What is written is in the layout it is read in: writing the same mask over it
+    // again changes no byte.
+    if (vantaloop::platform::updatedDosAttribValue(updated, written) != updated)
         std::abort();
     return 0;
 }

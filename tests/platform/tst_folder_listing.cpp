@@ -2,6 +2,7 @@
 #include "platform/file_probe.h"
 #include "platform/folder_listing.h"
 #include "platform/volumes.h"
+#include "support/tree_snapshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,46 @@ private slots:
         const FolderListing listing = listFolder(dir.path());
         QCOMPARE(names(listing.files, true), (QStringList{"link.jpg", "target.jpg"}));
         QVERIFY(isHiddenOrSystem(d.filePath(QStringLiteral("link.jpg"))));
+    }
+
+    // Each entry says whether it is a symbolic link, so a walk can keep to its tree.
+    void linksAreMarked()
+    {
+        QTemporaryDir dir;
+        QDir d(dir.path());
+        touch(d.filePath(QStringLiteral("file.jpg")));
+        QVERIFY(d.mkdir(QStringLiteral("folder")));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("file.jpg")), d.filePath("link.jpg")));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("folder")), d.filePath("link-folder")));
+        for (const FolderListing &listing : {listFolder(dir.path()), listFolderNames(dir.path())}) {
+            QCOMPARE(listing.files.size(), 2);
+            QCOMPARE(listing.folders.size(), 2);
+            QVERIFY(!listing.files.at(0).link && listing.files.at(1).link);
+            QVERIFY(!listing.folders.at(0).link && listing.folders.at(1).link);
+        }
+    }
+
+    // A readable folder whose last entry is a link that leads nowhere is read whole,
+    // however the file system orders its entries: the link is left out, nothing more.
+    void brokenLinkLast_data()
+    {
+        QTest::addColumn<bool>("looping");
+        QTest::newRow("dangling") << false;
+        QTest::newRow("looping") << true;
+    }
+    void brokenLinkLast()
+    {
+        QFETCH(bool, looping);
+        QTemporaryDir dir;
+        QDir d(dir.path());
+        touch(d.filePath(QStringLiteral("a.jpg")));
+        QVERIFY(d.mkdir(QStringLiteral("sub")));
+        QVERIFY(vantaloop::testing::endWithBrokenLink(dir.path(), looping));
+        for (const FolderListing &listing : {listFolder(dir.path()), listFolderNames(dir.path())}) {
+            QVERIFY2(listing.ok, qPrintable(listing.error));
+            QCOMPARE(names(listing.files, false), QStringList{"a.jpg"});
+            QCOMPARE(names(listing.folders, false), QStringList{"sub"});
+        }
     }
 
     void missingFolderSaysWhy()

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dos_attrib_value.h"
 #include "platform/file_attributes.h"
+#include "platform/file_names.h"
 #include "platform/file_probe.h"
+#include "support/ordinary_user.h"
 #include "support/test_support.h"
+#include "support/tree_snapshot.h"
 #include "tools/attribute_tool.h"
 
 #include <QDir>
@@ -223,6 +226,117 @@ private slots:
         none.clickRecursive(true);
         QVERIFY(tools::applyAttributes(dir.path(), none, {}).isEmpty());
         QVERIFY(hidden("a.jpg") && hidden("sub/d.jpg"));
+    }
+
+    // As an ordinary user, not root: the attribute is written while the file may
+    // still be written, the permissions last, so read-only with or without the other
+    // boxes applies whole, also to a file that is read-only already.
+    void asAnOrdinaryUser_data()
+    {
+        QTest::addColumn<QList<unsigned>>("masks"); // applied in turn
+        QTest::newRow("read-only") << QList<unsigned>{0x1};
+        QTest::newRow("read-only and hidden") << QList<unsigned>{0x3};
+        QTest::newRow("all four") << QList<unsigned>{0x27};
+        QTest::newRow("read-only, then hidden as well") << QList<unsigned>{0x1, 0x3};
+        QTest::newRow("read-only and hidden, then normal") << QList<unsigned>{0x3, 0x0};
+        QTest::newRow("read-only and hidden, then hidden") << QList<unsigned>{0x3, 0x2};
+        QTest::newRow("read-only, system, archive, then read-only") << QList<unsigned>{0x25, 0x1};
+    }
+    void asAnOrdinaryUser()
+    {
+        QFETCH(QList<unsigned>, masks);
+        testing::Tree tree({});
+        if (!xattrsWork(tree.path()))
+            QSKIP("this file system keeps no user extended attributes");
+        const QByteArray report = testing::asOrdinaryUser(
+            [&] {
+                QStringList failures;
+                if (!testing::makeTree(tree.path(), {"f.jpg=content"}))
+                    return QByteArray("the file could not be made");
+                for (unsigned mask : masks)
+                    tools::setAttributes(tree.path(), {"f.jpg"}, mask, failures);
+                return failures.join(u'\n').toUtf8();
+            },
+            {tree.path()});
+        QCOMPARE(report, QByteArray());
+        const unsigned mask = masks.last();
+        QCOMPARE(platform::fileAttributes(tree.path("f.jpg")), mask);
+        const QString entry = tree.now().value("f.jpg");
+        QVERIFY2(entry.startsWith((mask & 1u) ? "file 444 " : "file 644 "), qPrintable(entry));
+        QVERIFY2(entry.endsWith("content=content"), qPrintable(entry));
+    }
+
+    // Links have no attributes of their own on Linux: they are left as they are and
+    // named, never followed, and a recursive run does not enter a link to a folder.
+    void linksAreLeftAsTheyAre()
+    {
+        testing::Tree tree({"A/own.jpg=own", "A/lnk.jpg->../outside/pic.jpg", "A/ext->../outside",
+                            "outside/pic.jpg=pic", "outside/deep.jpg=deep"});
+        if (!xattrsWork(tree.path("A/own.jpg")))
+            QSKIP("this file system keeps no user extended attributes");
+        tree.before = tree.now();
+        const QString linkFailure =
+            tree.path("A/lnk.jpg") +
+            QStringLiteral(": A link has no attributes of its own; it was left as it is.");
+
+        AttributeInputs recursive;
+        recursive.clickBox(1, true);
+        recursive.editExtension(QStringLiteral("jpg"));
+        recursive.clickRecursive(true);
+        QCOMPARE(tools::applyAttributes(tree.path("A"), recursive, {}), QStringList{linkFailure});
+        AttributeInputs selected;
+        selected.clickBox(0, true);
+        selected.userSelectedFiles();
+        QCOMPARE(tools::applyAttributes(tree.path("A"), selected, {"lnk.jpg"}),
+                 QStringList{linkFailure});
+
+        QMap<QString, QString> expected = tree.before;
+        expected.remove("A/own.jpg");
+        QMap<QString, QString> now = tree.now();
+        QVERIFY(now.take("A/own.jpg").contains("dosattrib=" + QByteArray("0x2").toHex()));
+        QCOMPARE(now, expected);
+    }
+
+    // The names come from the listing as it decodes them: a Latin-1 name gets the
+    // attributes, and a valid name holding U+FFFD beside it does not.
+    void aNameThatIsNotUtf8()
+    {
+        const QString latin1 = platform::decodeFileName("caf\xE9.jpg");
+        const QString valid = QStringLiteral("caf\uFFFD.jpg");
+        testing::Tree tree({latin1 + "=latin1", valid + "=valid"});
+        if (!xattrsWork(tree.path(valid)))
+            QSKIP("this file system keeps no user extended attributes");
+        tree.before = tree.now();
+        AttributeInputs inputs;
+        inputs.clickBox(1, true);
+        inputs.userSelectedFiles();
+        QCOMPARE(tools::applyAttributes(tree.path(), inputs, {latin1}), QStringList());
+        QCOMPARE(platform::fileAttributes(tree.path(latin1)), 0x2u);
+        QCOMPARE(tree.now().value(valid), tree.before.value(valid));
+    }
+
+    // Samba keeps read-only in the attribute and leaves the permissions as they are.
+    void readOnlyKeptBySamba()
+    {
+        testing::Tree tree({"s.jpg=content"});
+        QFile fixture(QStringLiteral(VANTALOOP_FIXTURES "/dosattrib/samba-smbd-4.17-rh"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray samba = fixture.readAll();
+        const QByteArray path = platform::encodeFileName(tree.path("s.jpg"));
+        if (::setxattr(path.constData(), "user.DOSATTRIB", samba.constData(), size_t(samba.size()),
+                       0) != 0)
+            QSKIP("this file system keeps no user extended attributes");
+        QCOMPARE(platform::fileAttributes(tree.path("s.jpg")), 0x3u);
+        // Written back: the text, then Samba's block with its time, the attribute
+        // changed.
+        QCOMPARE(platform::setFileAttributes(tree.path("s.jpg"), 0x2), QString());
+        QCOMPARE(platform::fileAttributes(tree.path("s.jpg")), 0x2u);
+        char value[256];
+        const ssize_t length = ::getxattr(path.constData(), "user.DOSATTRIB", value, sizeof value);
+        QCOMPARE(QByteArray(value, int(length)).toHex(' '),
+                 (QByteArray("0x2\0\5\0\5\0", 8) + samba.sliced(8, 4) + QByteArray("\2\0\0\0", 4) +
+                  samba.sliced(16))
+                     .toHex(' '));
     }
 };
 

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/file_names.h"
+#include "platform/file_rename.h"
+#include "platform/folder_listing.h"
 #include "platform/name_pattern.h"
+#include "platform/rename_calls_linux.h"
+#include "support/fat_disk.h"
 #include "support/test_support.h"
+#include "support/tree_snapshot.h"
 #include "tools/extension_tool.h"
 #include "tools/tool_walk.h"
 
@@ -8,6 +14,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTest>
+#include <cerrno>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -16,45 +23,68 @@ using tools::ExtensionSettings;
 
 namespace {
 
-// Every file below dir, by relative path, with its content: compared before and after
-// a scenario, it shows that nothing was lost that the user did not agree to replace.
-QMap<QString, QByteArray> snapshot(const QString &dir)
-{
-    QMap<QString, QByteArray> files;
-    const QDir root(dir);
-    QStringList pending{dir};
-    while (!pending.isEmpty()) {
-        const QDir folder(pending.takeFirst());
-        for (const QFileInfo &entry :
-             folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            if (entry.isDir()) {
-                pending.append(entry.filePath());
-                continue;
-            }
-            QFile file(entry.filePath());
-            files.insert(root.relativeFilePath(entry.filePath()),
-                         file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>");
-        }
-    }
-    return files;
-}
-
-// A tree with the files given as "path=content".
-struct Tree {
-    QTemporaryDir dir;
-    explicit Tree(const QStringList &files)
+// Questions answered Yes, with something done to the folder while each is open.
+class BusyPrompts : public testing::ScriptedPrompts {
+public:
+    std::function<void()> whileAsked;
+    bool askYesNo(const QString &text, const QString &caption, int style) override
     {
-        for (const QString &entry : files) {
-            const QString path = entry.section(u'=', 0, 0);
-            QDir(dir.path()).mkpath(QFileInfo(dir.filePath(path)).path());
-            testing::writeFile(dir, path, entry.section(u'=', 1).toUtf8());
-        }
-    }
-    QString path(const QString &relative = {}) const
-    {
-        return relative.isEmpty() ? dir.path() : dir.filePath(relative);
+        if (whileAsked)
+            whileAsked();
+        answers = {true};
+        return ScriptedPrompts::askYesNo(text, caption, style);
     }
 };
+
+// Puts a hook on the rename calls for as long as it lives.
+struct CallHook {
+    explicit CallHook(platform::RenameCallHook hook)
+        : previous(platform::setRenameCallHook(std::move(hook)))
+    {
+    }
+    ~CallHook() { platform::setRenameCallHook(previous); }
+    CallHook(const CallHook &) = delete;
+    CallHook &operator=(const CallHook &) = delete;
+    platform::RenameCallHook previous;
+};
+
+// A file system without RENAME_NOREPLACE, RENAME_EXCHANGE and hard links, as FAT
+// through FUSE answers.
+int fatLikeCalls(platform::RenameCall call, const QByteArray &, const QByteArray &)
+{
+    switch (call) {
+    case platform::RenameCall::NoReplace:
+    case platform::RenameCall::Exchange:
+        return EINVAL;
+    case platform::RenameCall::Link:
+        return EPERM;
+    case platform::RenameCall::Replace:
+        break;
+    }
+    return 0;
+}
+
+// Replaces the file at path by a new one with content: another file of that name.
+void replaceWithAnother(const QString &path, const QByteArray &content)
+{
+    const QString parked = path + QStringLiteral(".other");
+    QVERIFY(testing::makeTree(QFileInfo(parked).path(),
+                              {QFileInfo(parked).fileName() + u'=' + QString::fromUtf8(content)}));
+    QCOMPARE(::rename(platform::encodeFileName(parked).constData(),
+                      platform::encodeFileName(path).constData()),
+             0);
+}
+
+// A name that is not UTF-8 ("caf" and the Latin-1 byte E9) and a valid one that holds
+// U+FFFD, as the folder listing decodes them.
+QString latin1Name(const QString &ending)
+{
+    return platform::decodeFileName(QByteArray("caf\xE9.") + ending.toUtf8());
+}
+QString replacementName(const QString &ending)
+{
+    return QStringLiteral("caf\uFFFD.") + ending;
+}
 
 } // namespace
 
@@ -122,66 +152,110 @@ private slots:
                                 "jpg?\nIn this DIRECTORY /home/u/pics and it sub directories."));
     }
 
-    // Renaming on real files: what ends on disk, the questions asked and what is
-    // reported. Nothing the user did not agree to replace is lost.
+    // Renaming on real files: every entry's name, mode, attributes and content after
+    // the pass, the questions asked and what is reported. Nothing the user did not
+    // agree to replace is lost.
     void renames_data()
     {
-        QTest::addColumn<QStringList>("before"); // "name=content"
+        QTest::addColumn<QStringList>("before"); // entries, as testing::makeTree takes them
+        QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QList<bool>>("answers");
-        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("after"); // "new<old" or an unchanged name
         QTest::addColumn<int>("questions");
         QTest::addColumn<int>("failures");
         QTest::newRow("plain rename")
-            << QStringList{"a.jpeg=A", "b.txt=B"} << "jpg" << QList<bool>{}
-            << QStringList{"a.jpg=A", "b.txt=B"} << 0 << 0;
-        QTest::newRow("replace agreed") << QStringList{"x.jpeg=new", "x.jpg=old"} << "jpg"
-                                        << QList<bool>{true} << QStringList{"x.jpg=new"} << 1 << 0;
+            << QStringList{"a.jpeg=A", "b.txt=B"} << "jpeg"
+            << "jpg" << QList<bool>{} << QStringList{"a.jpg<a.jpeg", "b.txt"} << 0 << 0;
+        QTest::newRow("replace agreed")
+            << QStringList{"x.jpeg=new", "x.jpg=old"} << "jpeg"
+            << "jpg" << QList<bool>{true} << QStringList{"x.jpg<x.jpeg"} << 1 << 0;
         QTest::newRow("replace declined")
-            << QStringList{"x.jpeg=new", "x.jpg=old"} << "jpg" << QList<bool>{false}
-            << QStringList{"x.jpeg=new", "x.jpg=old"} << 1 << 0;
+            << QStringList{"x.jpeg=new", "x.jpg=old"} << "jpeg"
+            << "jpg" << QList<bool>{false} << QStringList{"x.jpeg", "x.jpg"} << 1 << 0;
         QTest::newRow("letter case alone, no question")
-            << QStringList{"a.jpeg=A"} << "JPEG" << QList<bool>{} << QStringList{"a.JPEG=A"} << 0
-            << 0;
+            << QStringList{"a.jpeg=A"} << "jpeg"
+            << "JPEG" << QList<bool>{} << QStringList{"a.JPEG<a.jpeg"} << 0 << 0;
         QTest::newRow("the same name, nothing to do")
-            << QStringList{"a.jpeg=A"} << "jpeg" << QList<bool>{} << QStringList{"a.jpeg=A"} << 0
-            << 0;
+            << QStringList{"a.jpeg=A"} << "jpeg"
+            << "jpeg" << QList<bool>{} << QStringList{"a.jpeg"} << 0 << 0;
         // "*" is an ordinary character: the new name is tested literally.
         QTest::newRow("wildcards are plain characters")
-            << QStringList{"a.jpeg=A", "a.jpg=other"} << "*" << QList<bool>{}
-            << QStringList{"a.*=A", "a.jpg=other"} << 0 << 0;
+            << QStringList{"a.jpeg=A", "a.jpg=other"} << "jpeg"
+            << "*" << QList<bool>{} << QStringList{"a.*<a.jpeg", "a.jpg"} << 0 << 0;
         QTest::newRow("a folder holds the new name")
-            << QStringList{"c.jpeg=C", "c.jpg/inside=I"} << "jpg" << QList<bool>{}
-            << QStringList{"c.jpeg=C", "c.jpg/inside=I"} << 0 << 1;
+            << QStringList{"c.jpeg=C", "c.jpg/inside=I"} << "jpeg"
+            << "jpg" << QList<bool>{} << QStringList{"c.jpeg", "c.jpg", "c.jpg/inside"} << 0 << 1;
         QTest::newRow("a separator in the new extension")
-            << QStringList{"d.jpeg=D"} << "x/y" << QList<bool>{} << QStringList{"d.jpeg=D"} << 0
-            << 1;
+            << QStringList{"d.jpeg=D"} << "jpeg"
+            << "x/y" << QList<bool>{} << QStringList{"d.jpeg"} << 0 << 1;
         // Two files that both become one name: the second asks before it replaces.
         QTest::newRow("two become one")
-            << QStringList{"e.JPEG=upper", "e.jpeg=lower"} << "jpg" << QList<bool>{false}
-            << QStringList{"e.jpeg=lower", "e.jpg=upper"} << 1 << 0;
+            << QStringList{"e.JPEG=upper", "e.jpeg=lower"} << "jpeg"
+            << "jpg" << QList<bool>{false} << QStringList{"e.jpeg", "e.jpg<e.JPEG"} << 1 << 0;
+        QTest::newRow("a dangling link holds the new name")
+            << QStringList{"g.jpeg=G", "g.jpg->nowhere"} << "jpeg"
+            << "jpg" << QList<bool>{} << QStringList{"g.jpeg", "g.jpg"} << 0 << 1;
+
+        // A link and the file it leads to are two files: neither replaces the other
+        // without the question.
+        QTest::newRow("a link takes its target's name, declined")
+            << QStringList{"a.gif=picture", "a.jpg->a.gif"} << "jpg"
+            << "gif" << QList<bool>{false} << QStringList{"a.gif", "a.jpg"} << 1 << 0;
+        QTest::newRow("a link takes its target's name, agreed")
+            << QStringList{"a.gif=picture", "a.jpg->a.gif"} << "jpg"
+            << "gif" << QList<bool>{true} << QStringList{"a.gif<a.jpg"} << 1 << 0;
+        QTest::newRow("a link holds the new name, declined")
+            << QStringList{"a.gif=picture", "a.jpg->a.gif"} << "gif"
+            << "jpg" << QList<bool>{false} << QStringList{"a.gif", "a.jpg"} << 1 << 0;
+        QTest::newRow("a link holds the new name, agreed")
+            << QStringList{"a.gif=picture", "a.jpg->a.gif"} << "gif"
+            << "jpg" << QList<bool>{true} << QStringList{"a.jpg<a.gif"} << 1 << 0;
+        QTest::newRow("an alias link in another letter case")
+            << QStringList{"IMG_0001.JPG=picture", "IMG_0001.jpg->IMG_0001.JPG"} << "jpg"
+            << "JPG" << QList<bool>{false} << QStringList{"IMG_0001.JPG", "IMG_0001.jpg"} << 1 << 0;
+        // Two names of one file: nothing is renamed, and the summary says so.
+        QTest::newRow("hard links under both names")
+            << QStringList{"f.jpeg=F", "f.jpg==f.jpeg"} << "jpeg"
+            << "jpg" << QList<bool>{} << QStringList{"f.jpeg", "f.jpg"} << 0 << 1;
+        // The file renamed into h.jpg.jpg is not renamed again when the list reaches
+        // that name.
+        QTest::newRow("renamed once in a pass")
+            << QStringList{"h.jpg=H", "h.jpg.jpg=old"} << "jpg"
+            << "jpg.jpg" << QList<bool>{true} << QStringList{"h.jpg.jpg<h.jpg"} << 1 << 0;
+
+        // Names keep their bytes: the Latin-1 name becomes its own new name, never the
+        // valid one holding U+FFFD, and the other way round.
+        QTest::newRow("a Latin-1 name")
+            << QStringList{latin1Name("jpeg") + "=latin1", replacementName("jpg") + "=valid"}
+            << "jpeg"
+            << "jpg" << QList<bool>{}
+            << QStringList{latin1Name("jpg") + u'<' + latin1Name("jpeg"), replacementName("jpg")}
+            << 0 << 0;
+        QTest::newRow("a name holding U+FFFD")
+            << QStringList{replacementName("jpeg") + "=valid", latin1Name("jpg") + "=latin1"}
+            << "jpeg"
+            << "jpg" << QList<bool>{}
+            << QStringList{replacementName("jpg") + u'<' + replacementName("jpeg"),
+                           latin1Name("jpg")}
+            << 0 << 0;
     }
     void renames()
     {
         QFETCH(QStringList, before);
+        QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QList<bool>, answers);
         QFETCH(QStringList, after);
         QFETCH(int, questions);
         QFETCH(int, failures);
-        Tree tree(before);
+        const testing::Tree tree(before);
         testing::ScriptedPrompts prompts;
         prompts.answers = answers;
-        QStringList names;
-        for (const QFileInfo &file : QDir(tree.path()).entryInfoList(QDir::Files, QDir::Name))
-            names.append(file.fileName());
         const QStringList failed =
-            tools::applyExtension(tree.path(), {"jpeg", to}, false, names, &prompts);
+            tools::applyExtension(tree.path(), {from, to}, false, tree.files(), &prompts);
 
-        QMap<QString, QByteArray> expected;
-        for (const QString &entry : after)
-            expected.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1).toUtf8());
-        QCOMPARE(snapshot(tree.path()), expected);
+        QCOMPARE(tree.now(), tree.expected(after));
         QCOMPARE(prompts.questions.size(), questions);
         QCOMPARE(failed.size(), failures);
         for (const QString &question : prompts.questions)
@@ -189,44 +263,200 @@ private slots:
                 QStringLiteral("Do you really want to override the existing file \n")));
     }
 
+    // A file system without RENAME_NOREPLACE, RENAME_EXCHANGE and hard links: each
+    // rename is checked just before it is made, with the same results.
+    void withoutNoReplaceOrLinks_data() { renames_data(); }
+    void withoutNoReplaceOrLinks()
+    {
+        const CallHook hook(fatLikeCalls);
+        renames();
+    }
+
+    // The same with Recursive, on the link cases: the walk asks as the selection does.
+    void recursiveAsksForLinks()
+    {
+        const testing::Tree tree({"IMG_0001.JPG=picture", "IMG_0001.jpg->IMG_0001.JPG",
+                                  "sub/a.gif=pic", "sub/a.jpg->a.gif"});
+        testing::ScriptedPrompts prompts;
+        const QStringList failed =
+            tools::applyExtension(tree.path(), {"jpg", "JPG"}, true, {}, &prompts);
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(prompts.questions.size(), 1); // IMG_0001.jpg over IMG_0001.JPG, declined
+        QCOMPARE(tree.now(), tree.expected({"IMG_0001.JPG", "IMG_0001.jpg", "sub", "sub/a.gif",
+                                            "sub/a.JPG<sub/a.jpg"}));
+    }
+
+    // A file that changes at the new name while the question is open is not replaced:
+    // after Yes only the very file asked about goes.
+    void changesWhileAsked_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("another file put in its place") << 0 << false;
+        QTest::newRow("written to") << 1 << false;
+        QTest::newRow("removed") << 2 << true;
+    }
+    void changesWhileAsked()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, replaced);
+        const testing::Tree tree({"x.jpeg=new", "x.jpg=old"});
+        BusyPrompts prompts;
+        QMap<QString, QString> atAnswer;
+        prompts.whileAsked = [&] {
+            const QString target = tree.path("x.jpg");
+            if (change == 0) {
+                replaceWithAnother(target, "another");
+            } else if (change == 1) {
+                QFile file(target);
+                QVERIFY(file.open(QIODevice::Append));
+                file.write("+more");
+            } else {
+                QVERIFY(QFile::remove(target));
+            }
+            atAnswer = tree.now();
+        };
+        const QStringList failed =
+            tools::applyExtension(tree.path(), {"jpeg", "jpg"}, false, {"x.jpeg"}, &prompts);
+        QCOMPARE(prompts.questions.size(), 1);
+        if (replaced) {
+            QVERIFY(failed.isEmpty());
+            QCOMPARE(tree.now(), tree.expected({"x.jpg<x.jpeg"}));
+        } else {
+            QCOMPARE(failed,
+                     QStringList{tree.path("x.jpeg") + ": " + platform::changedMeanwhile()});
+            QCOMPARE(tree.now(), atAnswer);
+        }
+    }
+
+    // Between the answer and the rename another file takes the name: the exchange
+    // brings back a file that is not the one asked about, so it is swapped back.
+    void changesJustBeforeTheReplace()
+    {
+        const testing::Tree tree({"x.jpeg=new", "x.jpg=old"});
+        QMap<QString, QString> atCall;
+        const CallHook hook([&](platform::RenameCall call, const QByteArray &, const QByteArray &) {
+            if (call == platform::RenameCall::Exchange && atCall.isEmpty()) {
+                replaceWithAnother(tree.path("x.jpg"), "another");
+                atCall = tree.now();
+            }
+            return 0;
+        });
+        testing::ScriptedPrompts prompts;
+        prompts.answers = {true};
+        const QStringList failed =
+            tools::applyExtension(tree.path(), {"jpeg", "jpg"}, false, {"x.jpeg"}, &prompts);
+        QCOMPARE(failed, QStringList{tree.path("x.jpeg") + ": " + platform::changedMeanwhile()});
+        QCOMPARE(tree.now(), atCall);
+    }
+
+    // A new spelling of the file's own name never replaces a file that appears at that
+    // name meanwhile, with the flag or without it: the file goes back to its name.
+    void respellingReplacesNothing_data()
+    {
+        QTest::addColumn<bool>("flags");
+        QTest::newRow("RENAME_NOREPLACE") << true;
+        QTest::newRow("checked just before") << false;
+    }
+    void respellingReplacesNothing()
+    {
+        QFETCH(bool, flags);
+        const testing::Tree tree({"a.JPG=A"});
+        QMap<QString, QString> atCall;
+        const CallHook hook([&](platform::RenameCall call, const QByteArray &from,
+                                const QByteArray &to) {
+            if (from.contains(".vantaloop-rename-") && to.endsWith("/a.jpg") && atCall.isEmpty()) {
+                testing::makeTree(tree.path(), {"a.jpg=appeared"});
+                atCall = tree.now();
+            }
+            return flags ? 0 : fatLikeCalls(call, from, to);
+        });
+        QCOMPARE(platform::respellFile(tree.path("a.JPG"), tree.path("a.jpg")),
+                 QString::fromLocal8Bit(std::strerror(EEXIST)));
+        QVERIFY(atCall.contains("a.jpg"));
+        QCOMPARE(tree.now(), (QMap<QString, QString>{{"a.JPG", tree.before.value("a.JPG")},
+                                                     {"a.jpg", atCall.value("a.jpg")}}));
+    }
+
+    // FAT through FUSE, for real: letter case is ignored, each spelling has an inode
+    // number of its own, and neither RENAME_NOREPLACE nor hard links exist.
+    void fatThroughFuse_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("after"); // the names the folder now stores
+        QTest::addColumn<int>("questions");
+        QTest::newRow("plain rename") << QStringList{"a.jpeg=A"} << "jpeg"
+                                      << "jpg" << QList<bool>{} << QStringList{"a.jpg"} << 0;
+        QTest::newRow("letter case alone, the file itself")
+            << QStringList{"IMG_0001.JPG=picture"} << "JPG"
+            << "jpg" << QList<bool>{} << QStringList{"IMG_0001.jpg"} << 0;
+        QTest::newRow("replace agreed") << QStringList{"x.jpeg=new", "x.jpg=old"} << "jpeg"
+                                        << "jpg" << QList<bool>{true} << QStringList{"x.jpg"} << 1;
+        QTest::newRow("another file in another letter case, declined")
+            << QStringList{"b.jpeg=new", "B.JPG=old"} << "jpeg"
+            << "jpg" << QList<bool>{false} << QStringList{"b.jpeg", "B.JPG"} << 1;
+    }
+    void fatThroughFuse()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, after);
+        QFETCH(int, questions);
+        const testing::FatDisk disk;
+        if (!disk.mounted())
+            QSKIP("mounting FAT through FUSE takes root, /dev/fuse, fusefat and dosfstools");
+        QVERIFY(testing::makeTree(disk.path(), before));
+        const auto stored = [&disk] {
+            return testing::listedFiles(disk.path());
+        };
+        testing::ScriptedPrompts prompts;
+        prompts.answers = answers;
+        QCOMPARE(tools::applyExtension(disk.path(), {from, to}, false, stored(), &prompts),
+                 QStringList());
+        QCOMPARE(prompts.questions.size(), questions);
+        QCOMPARE(stored(), after);
+        // Every content is still there but the one the user agreed to lose.
+        QStringList contents;
+        for (const QString &entry : testing::treeSnapshot(disk.path()))
+            contents.append(entry.section(QStringLiteral("content="), 1));
+        QStringList expected;
+        for (const QString &entry : before) {
+            if (!(answers.value(0) && entry.endsWith(QLatin1String("=old"))))
+                expected.append(entry.section(u'=', 1));
+        }
+        contents.sort();
+        expected.sort();
+        QCOMPARE(contents, expected);
+    }
+
     // A hidden file the question does not see is never replaced, and the failure says
     // which file kept its name.
     void hiddenNameIsNeverReplaced()
     {
-        Tree tree({"b.jpeg=visible", "b.jpg=hidden"});
+        testing::Tree tree({"b.jpeg=visible", "b.jpg=hidden"});
         if (::setxattr(QFile::encodeName(tree.path("b.jpg")).constData(), "user.DOSATTRIB", "0x2",
                        3, 0) != 0)
             QSKIP("this file system keeps no user extended attributes");
+        tree.before = tree.now();
         testing::ScriptedPrompts prompts;
         const QStringList failed =
             tools::applyExtension(tree.path(), {"jpeg", "jpg"}, false, {"b.jpeg"}, &prompts);
         QVERIFY(prompts.questions.isEmpty());
         QCOMPARE(failed.size(), 1);
         QVERIFY(failed.first().startsWith(tree.path("b.jpeg")));
-        QCOMPARE(snapshot(tree.path()),
-                 (QMap<QString, QByteArray>{{"b.jpeg", "visible"}, {"b.jpg", "hidden"}}));
-    }
-
-    // A second name of the very file (a hard link) is found by the test: no question,
-    // and both names keep the file.
-    void newNameThatFindsTheFileItself()
-    {
-        Tree tree({"f.jpeg=F"});
-        QVERIFY(::link(QFile::encodeName(tree.path("f.jpeg")).constData(),
-                       QFile::encodeName(tree.path("f.jpg")).constData()) == 0);
-        testing::ScriptedPrompts prompts;
-        const QStringList failed =
-            tools::applyExtension(tree.path(), {"jpeg", "jpg"}, false, {"f.jpeg"}, &prompts);
-        QVERIFY(prompts.questions.isEmpty());
-        QVERIFY(failed.isEmpty());
-        QCOMPARE(snapshot(tree.path()).value("f.jpg"), QByteArray("F"));
+        QCOMPARE(tree.now(), tree.before);
     }
 
     // Recursive: B1, B, C, A; the current folder ends on the start folder.
     void recursiveWalkOrder()
     {
-        Tree tree({"A/a.jpeg=a", "A/B/b.jpeg=b", "A/B/B1/b1.jpeg=b1", "A/C/c.jpeg=c",
-                   "A/.hidden/h.jpeg=h"});
+        testing::Tree tree({"A/a.jpeg=a", "A/B/b.jpeg=b", "A/B/B1/b1.jpeg=b1", "A/C/c.jpeg=c",
+                            "A/.hidden/h.jpeg=h"});
         QStringList visited;
         QDir::setCurrent(QDir::rootPath());
         const QStringList failed =
@@ -243,15 +473,16 @@ private slots:
         testing::ScriptedPrompts prompts;
         QVERIFY(
             tools::applyExtension(tree.path("A"), {"jpeg", "jpg"}, true, {}, &prompts).isEmpty());
-        QCOMPARE(snapshot(tree.path()).keys(), (QStringList{"A/.hidden/h.jpeg", "A/B/B1/b1.jpg",
-                                                            "A/B/b.jpg", "A/C/c.jpg", "A/a.jpg"}));
+        QCOMPARE(tree.now(), tree.expected({"A", "A/.hidden", "A/.hidden/h.jpeg", "A/B", "A/B/B1",
+                                            "A/B/B1/b1.jpg<A/B/B1/b1.jpeg", "A/B/b.jpg<A/B/b.jpeg",
+                                            "A/C", "A/C/c.jpg<A/C/c.jpeg", "A/a.jpg<A/a.jpeg"}));
     }
 
     // A folder that cannot be read and a rename that fails do not stop the walk; both
     // are named afterwards.
     void failuresDoNotStopTheWalk()
     {
-        Tree tree({"A/a.jpeg=a", "A/B/b.jpeg=b", "A/C/c.jpeg=c", "A/C/c.jpg/x=folder"});
+        testing::Tree tree({"A/a.jpeg=a", "A/B/b.jpeg=b", "A/C/c.jpeg=c", "A/C/c.jpg/x=folder"});
         const FolderLister lister = [&](const QString &folder) {
             platform::FolderListing listing = platform::listFolder(folder);
             if (folder.endsWith(u"/B")) {
@@ -270,19 +501,50 @@ private slots:
         QCOMPARE(failed.size(), 2);
         QVERIFY(failed.at(0).startsWith(tree.path("A/B")));
         QVERIFY(failed.at(1).startsWith(tree.path("A/C/c.jpeg")));
-        QCOMPARE(snapshot(tree.path()).keys(),
-                 (QStringList{"A/B/b.jpeg", "A/C/c.jpeg", "A/C/c.jpg/x", "A/a.jpg"}));
+        QCOMPARE(tree.now(), tree.expected({"A", "A/B", "A/B/b.jpeg", "A/C", "A/C/c.jpeg",
+                                            "A/C/c.jpg", "A/C/c.jpg/x", "A/a.jpg<A/a.jpeg"}));
     }
 
-    // A link to a folder above does not lead the walk round in a loop.
-    void linkedFoldersAreWalkedOnce()
+    // "This folder and its sub folders" is that tree: a link to a folder, above or
+    // anywhere else, is not entered, and nothing outside is renamed.
+    void linksToFoldersAreNotEntered()
     {
-        Tree tree({"A/a.jpeg=a", "A/B/b.jpeg=b"});
-        QVERIFY(QFile::link(tree.path("A"), tree.path("A/B/up")));
-        int visits = 0;
+        const testing::Tree tree({"A/a.jpeg=a", "A/B/b.jpeg=b", "A/B/up->..", "A/ext->../outside",
+                                  "outside/o.jpeg=o", "A/o.jpeg->../outside/o.jpeg"});
+        QStringList visited;
         tools::walkForTool(tree.path("A"), true, {}, platform::NamePattern("*.*"),
-                           [&](const QString &, const QStringList &, QStringList &) { ++visits; });
-        QCOMPARE(visits, 2);
+                           [&](const QString &folder, const QStringList &, QStringList &) {
+                               visited.append(QDir(tree.path()).relativeFilePath(folder));
+                           });
+        QCOMPARE(visited, (QStringList{"A/B", "A"}));
+
+        testing::ScriptedPrompts prompts;
+        QCOMPARE(tools::applyExtension(tree.path("A"), {"jpeg", "jpg"}, true, {}, &prompts),
+                 QStringList());
+        // The link to a file is renamed itself; what it leads to keeps its name.
+        QCOMPARE(tree.now(),
+                 tree.expected({"A", "A/a.jpg<A/a.jpeg", "A/B", "A/B/b.jpg<A/B/b.jpeg", "A/B/up",
+                                "A/ext", "A/o.jpg<A/o.jpeg", "outside", "outside/o.jpeg"}));
+    }
+
+    // A folder whose last entry is a link that leads nowhere is read whole, not
+    // reported as unreadable and passed over.
+    void brokenLinkLastInAFolder_data()
+    {
+        QTest::addColumn<bool>("looping");
+        QTest::newRow("dangling") << false;
+        QTest::newRow("looping") << true;
+    }
+    void brokenLinkLastInAFolder()
+    {
+        QFETCH(bool, looping);
+        testing::Tree tree({"A/a.jpeg=a", "A/B/b.jpeg=b"});
+        QVERIFY(testing::endWithBrokenLink(tree.path("A/B"), looping));
+        tree.before = tree.now();
+        testing::ScriptedPrompts prompts;
+        QCOMPARE(tools::applyExtension(tree.path("A"), {"jpeg", "jpg"}, true, {}, &prompts),
+                 QStringList());
+        QCOMPARE(tree.now().value("A/B/b.jpg"), tree.before.value("A/B/b.jpeg"));
     }
 };
 
