@@ -24,6 +24,10 @@ struct EntryIdentity {
 };
 EntryIdentity entryIdentity(const QString &path);
 
+// True when path, links followed, leads to the file of that identity: a symbolic link
+// to it, or the file itself.
+bool leadsTo(const QString &path, const EntryIdentity &file);
+
 // True when folder has an entry of exactly this name (the same bytes, letter case
 // included), not merely one that the file system would find under it.
 bool folderHoldsName(const QString &folder, const QString &name);

@@ -118,6 +118,13 @@ EntryIdentity entryIdentity(const QString &path)
     return identityOf(encodeFileName(path));
 }
 
+bool leadsTo(const QString &path, const EntryIdentity &file)
+{
+    struct stat info {};
+    return file.exists() && ::stat(encodeFileName(path).constData(), &info) == 0 &&
+           quint64(info.st_dev) == file.device && quint64(info.st_ino) == file.inode;
+}
+
 bool folderHoldsName(const QString &folder, const QString &name)
 {
     DIR *dir = ::opendir(encodeFileName(folder).constData());

@@ -44,6 +44,20 @@ EntryIdentity entryIdentity(const QString &path)
     return identity;
 }
 
+bool leadsTo(const QString &path, const EntryIdentity &file)
+{
+    // Without FILE_FLAG_OPEN_REPARSE_POINT the file a link leads to is opened.
+    const HANDLE target =
+        ::CreateFileW(wide(QDir::toNativeSeparators(path)), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (target == INVALID_HANDLE_VALUE)
+        return false;
+    const bool same = identityOf(target).sameFile(file);
+    ::CloseHandle(target);
+    return same;
+}
+
 bool folderHoldsName(const QString &folder, const QString &name)
 {
     // The search answers with the name as stored, whatever spelling found it.

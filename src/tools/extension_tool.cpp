@@ -81,6 +81,12 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
             fail(from,
                  tr("\"%1\" is another name of the same file; nothing was renamed.").arg(*newName));
             continue;
+        } else if (taken.exists() && platform::leadsTo(from, taken)) {
+            // A link put in the place of the file it leads to would lead to itself,
+            // and the file would be lost whatever the answer meant.
+            fail(from, tr("It is a link to \"%1\", which it would replace; nothing was renamed.")
+                           .arg(*newName));
+            continue;
         } else if (taken.exists() && platform::isOrdinaryFile(to)) {
             if (!prompts->askYesNo(
                     tr("Do you really want to override the existing file \n%1").arg(*newName),

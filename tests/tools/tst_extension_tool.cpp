@@ -198,13 +198,11 @@ private slots:
             << "jpg" << QList<bool>{} << QStringList{"g.jpeg", "g.jpg"} << 0 << 1;
 
         // A link and the file it leads to are two files: neither replaces the other
-        // without the question.
-        QTest::newRow("a link takes its target's name, declined")
+        // without the question. A link never takes the place of the file it leads to
+        // (it would lead to itself, the file lost): that is refused and reported.
+        QTest::newRow("a link takes its target's name")
             << QStringList{"a.gif=picture", "a.jpg->a.gif"} << "jpg"
-            << "gif" << QList<bool>{false} << QStringList{"a.gif", "a.jpg"} << 1 << 0;
-        QTest::newRow("a link takes its target's name, agreed")
-            << QStringList{"a.gif=picture", "a.jpg->a.gif"} << "jpg"
-            << "gif" << QList<bool>{true} << QStringList{"a.gif<a.jpg"} << 1 << 0;
+            << "gif" << QList<bool>{true} << QStringList{"a.gif", "a.jpg"} << 0 << 1;
         QTest::newRow("a link holds the new name, declined")
             << QStringList{"a.gif=picture", "a.jpg->a.gif"} << "gif"
             << "jpg" << QList<bool>{false} << QStringList{"a.gif", "a.jpg"} << 1 << 0;
@@ -213,7 +211,10 @@ private slots:
             << "jpg" << QList<bool>{true} << QStringList{"a.jpg<a.gif"} << 1 << 0;
         QTest::newRow("an alias link in another letter case")
             << QStringList{"IMG_0001.JPG=picture", "IMG_0001.jpg->IMG_0001.JPG"} << "jpg"
-            << "JPG" << QList<bool>{false} << QStringList{"IMG_0001.JPG", "IMG_0001.jpg"} << 1 << 0;
+            << "JPG" << QList<bool>{true} << QStringList{"IMG_0001.JPG", "IMG_0001.jpg"} << 0 << 1;
+        QTest::newRow("a link to a link to the file of the new name")
+            << QStringList{"b.gif=picture", "b.png->b.gif", "b.jpg->b.png"} << "jpg"
+            << "gif" << QList<bool>{true} << QStringList{"b.gif", "b.jpg", "b.png"} << 0 << 1;
         // Two names of one file: nothing is renamed, and the summary says so.
         QTest::newRow("hard links under both names")
             << QStringList{"f.jpeg=F", "f.jpg==f.jpeg"} << "jpeg"
@@ -272,16 +273,17 @@ private slots:
         renames();
     }
 
-    // The same with Recursive, on the link cases: the walk asks as the selection does.
-    void recursiveAsksForLinks()
+    // The same with Recursive, on the link cases: the walk treats links as the selection
+    // does.
+    void recursiveTreatsLinksAlike()
     {
         const testing::Tree tree({"IMG_0001.JPG=picture", "IMG_0001.jpg->IMG_0001.JPG",
                                   "sub/a.gif=pic", "sub/a.jpg->a.gif"});
         testing::ScriptedPrompts prompts;
         const QStringList failed =
             tools::applyExtension(tree.path(), {"jpg", "JPG"}, true, {}, &prompts);
-        QVERIFY(failed.isEmpty());
-        QCOMPARE(prompts.questions.size(), 1); // IMG_0001.jpg over IMG_0001.JPG, declined
+        QCOMPARE(failed.size(), 1); // IMG_0001.jpg, a link to IMG_0001.JPG
+        QVERIFY(prompts.questions.isEmpty());
         QCOMPARE(tree.now(), tree.expected({"IMG_0001.JPG", "IMG_0001.jpg", "sub", "sub/a.gif",
                                             "sub/a.JPG<sub/a.jpg"}));
     }
