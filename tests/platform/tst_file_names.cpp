@@ -5,8 +5,10 @@
 #include "platform/name_pattern.h"
 #include "player/picture_decoder.h"
 #include "support/test_support.h"
+#include "support/tree_snapshot.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
@@ -92,6 +94,8 @@ private slots:
     void filesNamedInLatin1()
     {
         QTemporaryDir dir;
+        // Qt cannot remove what it cannot name.
+        const auto cleanup = qScopeGuard([&dir] { testing::emptyTree(dir.path()); });
         QImage image(3, 2, QImage::Format_RGB32);
         image.fill(Qt::red);
         QByteArray bmp;
@@ -123,6 +127,7 @@ private slots:
     void currentFolderOfAnyName()
     {
         QTemporaryDir dir;
+        const auto cleanup = qScopeGuard([&dir] { testing::emptyTree(dir.path()); });
         const QByteArray name = "d\xE9j\xE0";
         QVERIFY(::mkdir((QFile::encodeName(dir.path()) + '/' + name).constData(), 0755) == 0);
         const QString before = currentFolder();
