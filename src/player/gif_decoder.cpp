@@ -99,7 +99,7 @@ bool Decoder::startCanvas(QSize blockEnd, int transparent)
         m_failure = DecodeFailure::TooLarge;
         return false;
     }
-    m_canvas = QImage(m_canvasSize, QImage::Format_ARGB32);
+    m_canvas = newPicture(m_canvasSize, QImage::Format_ARGB32);
     if (m_canvas.isNull()) {
         m_failure = DecodeFailure::NoMemory;
         return false;
