@@ -292,7 +292,7 @@ DecodedPicture decode(QByteArrayView data, qint64 limit)
     if (h.pixelsAt >= data.size())
         return decodeFailed(DecodeFailure::Damaged);
     DecodedPicture result;
-    result.image = QImage(size, format);
+    result.image = newPicture(size, format);
     if (result.image.isNull())
         return decodeFailed(DecodeFailure::NoMemory);
     result.image.fill(qRgb(0, 0, 0));

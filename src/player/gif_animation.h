@@ -18,7 +18,8 @@ namespace vantaloop {
 namespace gif {
 
 // How long a frame stays on screen. Delays under 20 ms (0 and 10 ms, which encoders
-// write to mean "as fast as you can") stay 100 ms, as in web browsers.
+// write to mean "as fast as you can", and blocks without a graphic control extension)
+// stay 100 ms, as in web browsers.
 int shownDelayMs(int fileDelayMs);
 
 // How many times an animation is shown in all for the file's loop count, as web

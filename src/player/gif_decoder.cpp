@@ -99,7 +99,7 @@ bool Decoder::startCanvas(QSize blockEnd, int transparent)
         m_failure = DecodeFailure::TooLarge;
         return false;
     }
-    m_canvas = QImage(m_canvasSize, QImage::Format_ARGB32);
+    m_canvas = newPicture(m_canvasSize, QImage::Format_ARGB32);
     if (m_canvas.isNull()) {
         m_failure = DecodeFailure::NoMemory;
         return false;
@@ -265,36 +265,27 @@ std::optional<Frame> Decoder::nextFrame()
     if (!m_file || m_failure != DecodeFailure::None)
         return std::nullopt;
     GifFileType *gif = gifOf(m_file);
-    bool drawn = false;
-    int frameDelay = 0;
-    while (toNextImage()) {
-        m_imageNext = false;
-        if (DGifGetImageDesc(gif) == GIF_ERROR) {
+    if (!toNextImage() || DGifGetImageDesc(gif) == GIF_ERROR) {
+        if (m_imageNext) // the block's record was there, its description broken
             m_damaged = m_ended = true;
-            break;
-        }
-        const bool drew = drawBlock(m_nextTransparent, m_nextDisposal);
-        // giflib keeps a record of every block read, which the low-level reading here
-        // never needs: dropped, so a file of many tiny blocks cannot pile them up.
-        GifFreeSavedImages(gif);
-        gif->ImageCount = 0;
-        if (!drew)
-            return std::nullopt;
-        drawn = true;
-        m_started = true;
-        const int delay = m_nextDelay;
-        frameDelay = delay * 10;
-        m_nextDelay = 0;
-        m_nextDisposal = DISPOSAL_UNSPECIFIED;
-        m_nextTransparent = NO_TRANSPARENT_COLOR;
-        if (delay > 0)
-            break;
-    }
-    if (!drawn) {
+        m_imageNext = false;
         if (!m_started)
             m_failure = DecodeFailure::Damaged;
         return std::nullopt;
     }
+    m_imageNext = false;
+    const bool drew = drawBlock(m_nextTransparent, m_nextDisposal);
+    // giflib keeps a record of every block read, which the low-level reading here
+    // never needs: dropped, so a file of many tiny blocks cannot pile them up.
+    GifFreeSavedImages(gif);
+    gif->ImageCount = 0;
+    if (!drew)
+        return std::nullopt;
+    m_started = true;
+    const int frameDelay = m_nextDelay * 10;
+    m_nextDelay = 0;
+    m_nextDisposal = DISPOSAL_UNSPECIFIED;
+    m_nextTransparent = NO_TRANSPARENT_COLOR;
     return Frame{m_canvas, frameDelay, !m_damaged};
 }
 

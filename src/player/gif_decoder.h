@@ -18,15 +18,17 @@ bool looksLikeGif(QByteArrayView data);
 // One picture of a GIF as it is to be seen: the whole canvas.
 struct Frame {
     QImage image;      // Format_ARGB32, the canvas's size
-    int delayMs = 0;   // how long it stays before the next; 0 when the file gives none
+    int delayMs = 0;   // the file's delay after it; 0 when it gives none or gives 0
     bool whole = true; // false when the file breaks off inside it: only the lines read
 };
 
-// Reads a GIF a frame at a time through giflib. A frame is every image block up to
-// and including the first that asks for a delay (or the last one): blocks without a
-// delay are drawn one over the other at once, so a picture made of several blocks on
-// one canvas is one frame. The canvas starts as the background colour, or
-// transparent when the frame uses transparency; each block's disposal is honoured.
+// Reads a GIF a frame at a time through giflib. Every image block is a frame of its
+// own, as web browsers show them: a block with a delay of 0, or with no graphic
+// control extension at all, too (how long such a frame stays is the player's rule,
+// gif::shownDelayMs). Each frame is the whole canvas with the block drawn over what
+// the blocks before left. The canvas starts as the background colour, or
+// transparent when the first block uses transparency; each block's disposal is
+// honoured before the next.
 class Decoder {
 public:
     // data must outlive the decoder. limit bounds the file, the canvas and the

@@ -1,23 +1,109 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/jpeg_decoder.h"
 
-#include "platform/image_memory.h"
 #include "player/presentation.h"
 
 #include <QTransform>
+#include <array>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <turbojpeg.h>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jerror.h>
+#include <jpeglib.h>
 
 namespace vantaloop::jpeg {
 
 namespace {
 
-struct HandleDeleter {
-    void operator()(void *handle) const { tjDestroy(handle); }
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps
+// back out of the library calls that were running. Warnings (corrupt data the library
+// works round, a cut-off file) are counted by the library and printed nowhere.
+struct ErrorManager {
+    jpeg_error_mgr library;
+    std::jmp_buf fatal;
 };
-using Handle = std::unique_ptr<void, HandleDeleter>;
+
+[[noreturn]] void leaveOnFatalError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->fatal, 1);
+}
+
+void printNothing(j_common_ptr) {}
+
+// One decompression through libjpeg's own interface, destroyed however it ends. Its
+// error manager tells a fatal error from warnings, which TurboJPEG's reporting does
+// not do reliably (its error code stays "warning" after a warning, even when a later
+// error in the same call was fatal and lines were left unwritten).
+class Decompression {
+public:
+    Decompression()
+    {
+        m_info.err = jpeg_std_error(&m_errors.library);
+        m_errors.library.error_exit = leaveOnFatalError;
+        m_errors.library.output_message = printNothing;
+    }
+    ~Decompression() { jpeg_destroy_decompress(&m_info); }
+    Decompression(const Decompression &) = delete;
+    Decompression &operator=(const Decompression &) = delete;
+
+    // Runs steps, library calls that hold nothing needing destruction (a fatal error
+    // jumps out of them); false when the library stopped on a fatal error.
+    template <typename Steps> bool run(const Steps &steps)
+    {
+        if (setjmp(m_errors.fatal) != 0)
+            return false;
+        steps(m_info);
+        return true;
+    }
+    jpeg_decompress_struct &info() { return m_info; }
+    // The fatal error run() stopped on.
+    int error() const { return m_errors.library.msg_code; }
+
+private:
+    ErrorManager m_errors{};
+    jpeg_decompress_struct m_info{};
+};
+
+// What a fatal error means for the user: a kind of JPEG this program does not show, a
+// picture too large, or damage.
+DecodedPicture failedFor(const Decompression &decompression, QSize declared)
+{
+    switch (decompression.error()) {
+    case JERR_BAD_PRECISION:        // 12-bit samples
+    case JERR_SOF_UNSUPPORTED:      // lossless and hierarchical JPEG
+    case JERR_ARITH_NOTIMPL:        // arithmetic coding, where the library lacks it
+    case JERR_NOT_COMPILED:         // any other part the library was built without
+    case JERR_CONVERSION_NOTIMPL:   // colours with no conversion to RGB
+    case JERR_FRACT_SAMPLE_NOTIMPL: // chroma sampling the library cannot scale
+        return decodeFailed(DecodeFailure::Unsupported);
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+        return decodeFailed(DecodeFailure::TooLarge, declared);
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE:
+        return decodeFailed(DecodeFailure::NoMemory);
+    default:
+        return decodeFailed(DecodeFailure::Damaged);
+    }
+}
+
+// CMYK as Adobe's programs store it (inverted, as nearly every writer does), turned
+// into RGB in place: four bytes a pixel in, four out.
+void cmykToRgb(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *pixel = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, pixel += 4) {
+            const int k = pixel[3];
+            const QRgb rgb = qRgb(pixel[0] * k / 255, pixel[1] * k / 255, pixel[2] * k / 255);
+            std::memcpy(pixel, &rgb, sizeof rgb);
+        }
+    }
+}
 
 quint32 read16(const uchar *p, bool little)
 {
@@ -78,8 +164,10 @@ QImage scratchImage(QSize size, QImage::Format format)
         if (!buffer)
             return {};
     }
-    return QImage(buffer.get(), size.width(), size.height(), qsizetype(bytes / size.height()),
-                  format);
+    QImage image(buffer.get(), size.width(), size.height(), qsizetype(bytes / size.height()),
+                 format);
+    applyFreshMemoryFill(image);
+    return image;
 }
 
 bool turnsSideways(int orientation)
@@ -138,58 +226,66 @@ QImage oriented(QImage image, int orientation)
 
 QSize Scale::applied(QSize size) const
 {
-    const tjscalingfactor factor{num, denom};
-    return {TJSCALED(size.width(), factor), TJSCALED(size.height(), factor)};
+    // libjpeg's output size at a scale of N/8: rounded up.
+    const auto scaled = [this](int length) {
+        return int((qint64(length) * num + denom - 1) / denom);
+    };
+    return {scaled(size.width()), scaled(size.height())};
 }
 
 Scale coveringScale(QSize size, QSize cover)
 {
-    Scale chosen;
-    int factorCount = 0;
-    const tjscalingfactor *factors = tjGetScalingFactors(&factorCount);
-    if (!cover.isValid() || !factors)
-        return chosen;
+    // The scales libjpeg decodes at below full size: N/8.
+    static constexpr std::array<Scale, 8> scales{
+        {{1, 8}, {1, 4}, {3, 8}, {1, 2}, {5, 8}, {3, 4}, {7, 8}, {1, 1}}};
+    if (!cover.isValid())
+        return {};
     const QSize wanted(std::min(size.width(), cover.width()),
                        std::min(size.height(), cover.height()));
-    for (int i = 0; i < factorCount; ++i) {
-        const Scale candidate{factors[i].num, factors[i].denom};
+    for (const Scale &candidate : scales) {
         const QSize scaled = candidate.applied(size);
-        const bool covers = scaled.width() >= wanted.width() && scaled.height() >= wanted.height();
-        if (covers && candidate.num * chosen.denom < chosen.num * candidate.denom)
-            chosen = candidate;
+        if (scaled.width() >= wanted.width() && scaled.height() >= wanted.height())
+            return candidate;
     }
-    return chosen;
+    return {};
 }
 
-std::optional<DecodedPicture> decode(QByteArrayView data, QSize cover, qint64 limit)
+DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit)
 {
-    Handle handle(tjInitDecompress());
-    if (!handle)
-        return decodeFailed(DecodeFailure::NoMemory);
+    Decompression jpeg;
+    jpeg_decompress_struct &info = jpeg.info();
+    const int orientation = exifOrientation(data);
+    // The upright size, named when the picture is too large.
+    const auto declared = [&info, orientation] {
+        const QSize stored(int(info.image_width), int(info.image_height));
+        return turnsSideways(orientation) ? stored.transposed() : stored;
+    };
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
     const auto size = static_cast<unsigned long>(data.size());
-    int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    // A warning (an unknown JFIF version, stray bytes between markers) still leaves
-    // a header that can be decoded. Whatever TurboJPEG refuses outright (uncommon
-    // chroma subsampling, CMYK) goes to libjpeg-turbo's full decompressor instead.
-    if (tjDecompressHeader3(handle.get(), bytes, size, &width, &height, &subsampling,
-                            &colourspace) != 0 &&
-        tjGetErrorCode(handle.get()) != TJERR_WARNING)
-        return std::nullopt;
-    if (width <= 0 || height <= 0 || subsampling < 0)
-        return std::nullopt;
-    if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK)
-        return std::nullopt;
+    // A warning (an unknown JFIF version, stray bytes between markers) still leaves a
+    // header that can be decoded; a fatal error anywhere in it does not.
+    if (!jpeg.run([bytes, size](jpeg_decompress_struct &i) {
+            jpeg_create_decompress(&i);
+            jpeg_mem_src(&i, bytes, size);
+            jpeg_read_header(&i, TRUE);
+        }))
+        return failedFor(jpeg, declared());
+    const QSize stored(int(info.image_width), int(info.image_height));
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    // QImage::Format_RGB32 is 0xffRRGGBB in native order: B, G, R, X bytes here.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel layout assumes a little-endian machine");
+    info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    const int components = grey ? 1 : 4;
 
-    const int orientation = exifOrientation(data);
-    const QSize natural = turnsSideways(orientation) ? QSize(height, width) : QSize(width, height);
+    const QSize natural = declared();
     const QSize coverUnturned = turnsSideways(orientation) ? cover.transposed() : cover;
-
-    const Scale scale = coveringScale(QSize(width, height), coverUnturned);
-    const QSize scaled = scale.applied(QSize(width, height));
-    const int w = scaled.width();
-    const int h = scaled.height();
-    const bool grey = colourspace == TJCS_GRAY;
+    const Scale scale = coveringScale(stored, coverUnturned);
+    info.scale_num = unsigned(scale.num);
+    info.scale_denom = unsigned(scale.denom);
+    if (!jpeg.run([](jpeg_decompress_struct &i) { jpeg_calc_output_dimensions(&i); }))
+        return failedFor(jpeg, natural);
+    const QSize scaled(int(info.output_width), int(info.output_height));
     const QImage::Format format = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
     // Fitted before it is turned, so the turned copy is the small one; the size is
     // the one the upright picture fits at.
@@ -207,18 +303,31 @@ std::optional<DecodedPicture> decode(QByteArrayView data, QSize cover, qint64 li
         return decodeFailed(DecodeFailure::TooLarge, natural);
     QImage image = fitting ? scratchImage(scaled, format) : QImage();
     if (image.isNull())
-        image = platform::allocateImage(scaled, format);
+        image = newPicture(scaled, format);
     if (image.isNull())
         return decodeFailed(DecodeFailure::NoMemory);
-    // QImage::Format_RGB32 is 0xffRRGGBB in native order: B, G, R, X bytes here.
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel layout assumes a little-endian machine");
-    const int pixelFormat = grey ? TJPF_GRAY : TJPF_BGRX;
-    // A warning still leaves every line written (a cut-off file ends in grey);
-    // after an error some lines may not be, so the picture is not shown.
-    if (tjDecompress2(handle.get(), bytes, size, image.bits(), w, int(image.bytesPerLine()), h,
-                      pixelFormat, 0) != 0 &&
-        tjGetErrorCode(handle.get()) != TJERR_WARNING)
+
+    if (!jpeg.run([](jpeg_decompress_struct &i) { jpeg_start_decompress(&i); }))
+        return failedFor(jpeg, natural);
+    if (info.output_width != unsigned(scaled.width()) ||
+        info.output_height != unsigned(scaled.height()) || info.output_components != components)
         return decodeFailed(DecodeFailure::Damaged);
+    std::vector<JSAMPROW> rows(size_t(scaled.height()));
+    uchar *const first = image.bits();
+    for (int y = 0; y < scaled.height(); ++y)
+        rows[size_t(y)] = first + qsizetype(y) * image.bytesPerLine();
+    JSAMPROW *row = rows.data();
+    // A warning leaves every line written (a cut-off file ends in the last colour
+    // decoded); a fatal error before the last line leaves lines holding whatever the
+    // memory held, so the picture is not shown.
+    if (!jpeg.run([row](jpeg_decompress_struct &i) {
+            while (i.output_scanline < i.output_height)
+                jpeg_read_scanlines(&i, row + i.output_scanline,
+                                    i.output_height - i.output_scanline);
+        }))
+        return failedFor(jpeg, natural);
+    if (cmyk)
+        cmykToRgb(image);
     DecodedPicture result;
     result.naturalSize = natural;
     result.image = oriented(fitting ? scaledDown(image, shown) : std::move(image), orientation);

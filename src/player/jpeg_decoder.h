@@ -6,7 +6,6 @@
 #include <QByteArrayView>
 #include <QImage>
 #include <QSize>
-#include <optional>
 
 namespace vantaloop::jpeg {
 
@@ -19,7 +18,7 @@ int exifOrientation(QByteArrayView data);
 // The picture turned as an EXIF orientation says.
 QImage oriented(QImage image, int orientation);
 
-// A scale libjpeg-turbo decodes at: num / denom of the stored size.
+// A scale libjpeg decodes at: num / denom of the stored size.
 struct Scale {
     int num = 1;
     int denom = 1;
@@ -30,12 +29,13 @@ struct Scale {
 // covers cover, or as much of it as the picture has; 1/1 when cover is invalid.
 Scale coveringScale(QSize size, QSize cover);
 
-// Decodes with libjpeg-turbo straight into the image's buffer. With cover valid, at
-// the smallest scale whose upright size still covers cover (the size the picture
-// will be shown at); otherwise at full size. limit bounds what the decode holds at
-// its peak. Returns nothing for what TurboJPEG cannot decode but libjpeg-turbo's
-// full decompressor may (CMYK, uncommon chroma subsampling), so the caller can fall
-// back to it.
-std::optional<DecodedPicture> decode(QByteArrayView data, QSize cover, qint64 limit);
+// Decodes with libjpeg straight into the image's buffer. With cover valid, at the
+// smallest scale whose upright size still covers cover (the size the picture will be
+// shown at); otherwise at full size. limit bounds what the decode holds at its peak.
+// A picture is shown only when the library wrote every line of it: warnings (stray
+// bytes, corrupt data it works round, a cut-off file) are no failure, a fatal error
+// is, even after lines were written. 12-bit, lossless and hierarchical JPEGs are a
+// kind this program does not show (Unsupported), not damage.
+DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit);
 
 } // namespace vantaloop::jpeg

@@ -14,7 +14,10 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <atomic>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace vantaloop {
 
@@ -39,7 +42,29 @@ void setQtAllocationLimitOnce()
     Q_UNUSED(set);
 }
 
+// The test fill for fresh memory; -1 when none.
+std::atomic<int> freshMemoryFill{-1};
+
 } // namespace
+
+void setFreshMemoryFill(int byte)
+{
+    freshMemoryFill.store(byte);
+}
+
+void applyFreshMemoryFill(QImage &image)
+{
+    const int byte = freshMemoryFill.load(std::memory_order_relaxed);
+    if (byte >= 0 && !image.isNull())
+        std::memset(image.bits(), byte, size_t(image.sizeInBytes()));
+}
+
+QImage newPicture(QSize size, QImage::Format format)
+{
+    QImage image = platform::allocateImage(size, format);
+    applyFreshMemoryFill(image);
+    return image;
+}
 
 QImage scaledDown(const QImage &image, QSize shown)
 {
@@ -49,7 +74,7 @@ QImage scaledDown(const QImage &image, QSize shown)
     const bool shortWay = image.width() < 2 * shown.width() && image.height() < 2 * shown.height();
     if (!shortWay || image.format() != QImage::Format_RGB32)
         return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage result = platform::allocateImage(shown, QImage::Format_RGB32);
+    QImage result = newPicture(shown, QImage::Format_RGB32);
     if (result.isNull())
         return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&result);
@@ -73,8 +98,15 @@ DecodeFailure pcxFailure(pcx::Problem problem)
     }
 }
 
-// Everything not read by a decoder of ours: PCX (our plugin), XBM, CMYK JPEG and
-// JPEG layouts TurboJPEG refuses. format is empty to let Qt tell from the content.
+// What a decode through Qt holds at its peak: the file and the copy a reader may make
+// of it, and the picture.
+qint64 peakThroughQt(const QByteArray &data, QSize size, QImage::Format format)
+{
+    return 2 * data.size() + imageBytes(size, format);
+}
+
+// Everything not read by a decoder of ours: PCX (our plugin), XBM and the formats
+// beyond the five. format is empty to let Qt tell from the content.
 DecodedPicture decodeWithQt(const QByteArray &data, const QByteArray &format, qint64 limit)
 {
     setQtAllocationLimitOnce();
@@ -86,18 +118,12 @@ DecodedPicture decodeWithQt(const QByteArray &data, const QByteArray &format, qi
     if (!reader.canRead())
         return decodeFailed(format.isEmpty() ? DecodeFailure::NotAPicture : DecodeFailure::Damaged);
 
-    // What the decode will hold: the file and the copy a reader may make of it, the
-    // picture and, for a turned JPEG, its turned copy. Formats that do not tell their
-    // size first are counted after.
+    // Formats that do not tell their size first are counted after.
     const QSize size = reader.size();
     const QImage::Format imageFormat = reader.imageFormat() != QImage::Format_Invalid
                                            ? reader.imageFormat()
                                            : QImage::Format_ARGB32;
-    const int copies = jpeg::looksLikeJpeg(data) && jpeg::exifOrientation(data) != 1 ? 2 : 1;
-    const auto peak = [&](QSize s, QImage::Format f) {
-        return 2 * data.size() + copies * imageBytes(s, f);
-    };
-    if (size.isValid() && peak(size, imageFormat) > limit)
+    if (size.isValid() && peakThroughQt(data, size, imageFormat) > limit)
         return decodeFailed(DecodeFailure::TooLarge, size);
 
     DecodedPicture result;
@@ -106,19 +132,67 @@ DecodedPicture decodeWithQt(const QByteArray &data, const QByteArray &format, qi
                                 ? DecodeFailure::NotAPicture
                                 : DecodeFailure::Damaged);
     }
-    if (peak(result.image.size(), result.image.format()) > limit)
+    if (peakThroughQt(data, result.image.size(), result.image.format()) > limit)
         return decodeFailed(DecodeFailure::TooLarge, result.image.size());
     result.naturalSize = result.image.size();
     return result;
 }
 
+// The size an XBM file declares in its two #define lines, which must come first
+// (after any comment lines), as Qt's reader takes them; nothing when the bytes do not
+// start like an XBM file. Sides are kept in 64 bits: a file may declare anything.
+std::optional<std::pair<qint64, qint64>> xbmDeclaredSize(QByteArrayView data)
+{
+    // Qt's reader looks no further than its first 4 KiB for the header.
+    QList<QByteArrayView> lines;
+    for (QByteArrayView rest = data.first(qMin<qsizetype>(data.size(), 4096)); !rest.isEmpty();) {
+        const qsizetype end = rest.indexOf('\n');
+        lines.append(end < 0 ? rest : rest.first(end));
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+    }
+    qsizetype at = 0;
+    while (at < lines.size() && !lines[at].startsWith('#'))
+        ++at;
+    qint64 sides[2] = {0, 0};
+    for (qint64 &side : sides) {
+        if (at >= lines.size())
+            return std::nullopt;
+        const QList<QByteArray> words = lines[at++].toByteArray().simplified().split(' ');
+        bool number = false;
+        side = words.size() == 3 && words[0] == "#define" ? words[2].toLongLong(&number) : 0;
+        if (!number)
+            return std::nullopt;
+    }
+    return std::pair{sides[0], sides[1]};
+}
+
+// Qt's XBM reader takes at most this many pixels a side, and calls a file declaring
+// more no XBM at all.
+constexpr qint64 XbmLargestSide = 32767;
+
+DecodedPicture decodeXbm(const QByteArray &data, std::pair<qint64, qint64> declared, qint64 limit)
+{
+    const auto [width, height] = declared;
+    const QSize size =
+        width <= std::numeric_limits<int>::max() && height <= std::numeric_limits<int>::max()
+            ? QSize(int(width), int(height))
+            : QSize();
+    // Checked before Qt's reader, which reads the whole picture only to say it can.
+    if (width > XbmLargestSide || height > XbmLargestSide ||
+        peakThroughQt(data, size, QImage::Format_MonoLSB) > limit)
+        return decodeFailed(DecodeFailure::TooLarge, size);
+    DecodedPicture decoded = decodeWithQt(data, "xbm", limit);
+    // Qt's reader fails in the same way when its picture cannot be allocated.
+    if (decoded.failure == DecodeFailure::Damaged && !size.isEmpty() &&
+        QImage(size, QImage::Format_MonoLSB).isNull())
+        return decodeFailed(DecodeFailure::NoMemory);
+    return decoded;
+}
+
 DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 limit)
 {
-    if (jpeg::looksLikeJpeg(data)) {
-        if (std::optional<DecodedPicture> fast = jpeg::decode(data, fitInto, limit))
-            return *std::move(fast);
-        return decodeWithQt(data, "jpeg", limit);
-    }
+    if (jpeg::looksLikeJpeg(data))
+        return jpeg::decode(data, fitInto, limit);
     if (gif::looksLikeGif(data))
         return gif::decodeFirstFrame(data, limit);
     if (bmp::looksLikeBmp(data))
@@ -130,6 +204,8 @@ DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 lim
             return decodeFailed(pcxFailure(problem));
         return decodeWithQt(data, "pcx", limit);
     }
+    if (const auto declared = xbmDeclaredSize(data))
+        return decodeXbm(data, *declared, limit);
     return decodeWithQt(data, {}, limit);
 }
 

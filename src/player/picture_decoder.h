@@ -47,6 +47,19 @@ DecodedPicture decodeFailed(DecodeFailure failure, QSize size = {});
 // Bytes a picture of this size takes in this format, as QImage lays it out.
 qint64 imageBytes(QSize size, QImage::Format format);
 
+// A new picture for a decoder to write into (platform::allocateImage): its pixels hold
+// whatever the memory held until the decoder sets them, or the test fill below. Null
+// when memory is short.
+QImage newPicture(QSize size, QImage::Format format);
+
+// For tests: from now on every picture newPicture hands out, and the memory a decoder
+// reuses, comes filled with this byte (-1, the default: left as the allocator gives
+// it). Decoding twice with two fills shows whether any pixel depends on what the memory
+// held before. Costs nothing while unset.
+void setFreshMemoryFill(int byte);
+// Fills image with the test fill, when one is set: for memory a decoder reuses.
+void applyFreshMemoryFill(QImage &image);
+
 // A new picture: image scaled down to exactly shown, smoothly.
 QImage scaledDown(const QImage &image, QSize shown);
 

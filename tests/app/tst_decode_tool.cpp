@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/bmp_writer.h"
-#include "support/gif_writer.h"
+#include "support/damaged_pictures.h"
 
 #include <QFile>
 #include <QImage>
@@ -64,39 +63,22 @@ private slots:
     }
 
     // Every pixel comes from the file or from a rule, never from memory nobody wrote:
-    // two decodes with different allocator fill bytes give the same picture.
+    // two decodes of each damaged picture with different allocator fill bytes give
+    // the same picture, or the same refusal. The fill reaches what Qt's readers (PCX,
+    // XBM) and the libraries allocate too.
     void samePixelsWhateverTheMemoryHeld_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        using vantaloop::testing::GifBlock;
-        vantaloop::testing::GifPicture gif{
-            QSize(16, 16), {qRgb(0, 0, 0), qRgb(0, 128, 0)}, 1, -1, {}};
-        gif.blocks = {
-            GifBlock{QRect(4, 4, 2, 2), QByteArray(4, '\1'), {qRgb(255, 0, 0), qRgb(0, 0, 255)}}};
-        QTest::newRow("gif first image smaller than the canvas, its own palette")
-            << vantaloop::testing::encodeGif(gif);
-        QFile rgb24(QStringLiteral(VANTALOOP_FIXTURES "/bmp/rgb24.bmp"));
-        QVERIFY(rgb24.open(QIODevice::ReadOnly));
-        const QByteArray bmp = rgb24.readAll();
-        QTest::newRow("bmp truncated") << bmp.first(bmp.size() / 2);
-        using vantaloop::testing::bitmap;
-        const QByteArray twoColours =
-            vantaloop::testing::colours({qRgb(255, 0, 0), qRgb(255, 255, 255)});
-        QTest::newRow("bmp run-length code moving past pixels")
-            << bitmap(24, 16, 8, 1, twoColours,
-                      QByteArray("\x00\x02\x05\x03\x04\x01\x00\x00\x04\x01\x00\x01", 12), 2);
-        QTest::newRow("bmp run-length data cut off")
-            << bitmap(24, 16, 8, 1, twoColours, QByteArray("\x04\x01", 2), 2);
-        QByteArray indexes;
-        for (int i = 0; i < 64 * 64; ++i)
-            indexes.append(char(i % 256));
-        QTest::newRow("bmp OS/2 with a short palette") << bitmap(
-            64, 64, 8, 0, vantaloop::testing::colours({qRgb(0, 0, 255), qRgb(255, 255, 255)}, 3),
-            indexes, 0, true);
+        QTest::addColumn<bool>("shown");
+        for (const vantaloop::testing::DamagedPicture &picture :
+             vantaloop::testing::damagedPictures())
+            QTest::newRow(picture.fault)
+                << picture.bytes << (picture.failure == vantaloop::DecodeFailure::None);
     }
     void samePixelsWhateverTheMemoryHeld()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
         QTemporaryDir dir;
         const QString in = dir.filePath(QStringLiteral("picture"));
         QFile file(in);
@@ -104,14 +86,15 @@ private slots:
         file.write(bytes);
         file.close();
         QImage decoded[2];
+        QByteArray errors[2];
         for (int i = 0; i < 2; ++i) {
             const QString out = dir.filePath(QStringLiteral("out%1.png").arg(i));
-            QByteArray errors;
-            QCOMPARE(run({in, out}, &errors, nullptr, i == 0 ? 0x55 : 0xaa), 0);
+            QCOMPARE(run({in, out}, &errors[i], nullptr, i == 0 ? 0x55 : 0xaa), shown ? 0 : 1);
             decoded[i] = QImage(out, "PNG").convertToFormat(QImage::Format_ARGB32);
         }
         QCOMPARE(decoded[0].size(), decoded[1].size());
         QVERIFY(decoded[0] == decoded[1]);
+        QCOMPARE(errors[0], errors[1]);
     }
 
     // Asking for help or the version succeeds and prints to standard output; a wrong

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the whole JPEG path (header, EXIF orientation, decoding into the
-// picture's buffer at full and reduced scale, turning, the fallback decoder) must
-// neither crash nor touch memory it should not. Seeded with tests/fixtures/jpeg.
+// picture's buffer at full and reduced scale, CMYK, turning) must neither crash nor
+// touch memory it should not. Seeded with tests/fixtures/jpeg.
 #include "player/jpeg_decoder.h"
 #include "player/picture_decoder.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,9 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char name[] = "fuzz_jpeg";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    // Qt's JPEG reader names every oddity it meets; at thousands of runs a second
-    // that is only noise.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
 
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     if (!vantaloop::jpeg::looksLikeJpeg(bytes))

@@ -4,117 +4,62 @@
 #include "player/picture_decoder.h"
 #include "player/playback_controller.h"
 #include "setup/slide_list_model.h"
+#include "support/damaged_pictures.h"
 #include "support/test_support.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vantaloop;
-
-namespace {
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-QImage colourPicture()
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
-    }
-    return image;
-}
-
-// A 1 × 1 GIF: two-colour table, its one pixel coded with the given index.
-QByteArray gif(quint16 width, quint16 height, char lzwData)
-{
-    QByteArray g("GIF89a");
-    const auto word = [&g](quint16 v) {
-        g.append(char(v & 0xff)).append(char(v >> 8));
-    };
-    word(width);
-    word(height);
-    g.append("\x80\x00\x00", 3);
-    g.append("\xff\xff\xff\x00\x00\x00", 6);
-    g.append(",");
-    word(0);
-    word(0);
-    word(width);
-    word(height);
-    g.append(char(0));
-    g.append("\x02\x02", 2).append(lzwData).append("\x01\x00;", 3);
-    return g;
-}
-
-QByteArray patched(QByteArray bytes, qsizetype at, const QByteArray &with)
-{
-    bytes.replace(at, with.size(), with);
-    return bytes;
-}
-
-} // namespace
+using testing::colourPicture;
+using testing::encoded;
+using testing::patched;
 
 class DamagedPicturesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each file is named after its fault. None may crash or be misread past its
-    // end; an impossible size must be refused.
+    // Each file is named after its fault. None may crash or be misread past its end;
+    // each is refused for its reason, or shown with what the file does not give set
+    // by the format's rule: never with pixels that depend on what the memory held
+    // before. So each is decoded twice, the memory it is decoded into (and the buffer
+    // reused for fitted pictures) filled with a different byte each time, at its own
+    // size and fitted into a small view.
     void damagedFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("mustFail");
-
-        const QByteArray jpeg = encoded(colourPicture(), "JPEG");
-        const qsizetype sof = jpeg.indexOf("\xff\xc0");
-        QTest::newRow("jpeg truncated") << jpeg.first(jpeg.size() / 2) << false;
-        QTest::newRow("jpeg impossible size")
-            << patched(jpeg, sof + 5, QByteArray("\xff\xff\xff\xff", 4)) << true;
-        QTest::newRow("jpeg garbage after the start")
-            << QByteArray("\xff\xd8\xff\xe0 garbage") << true;
-
-        const QByteArray bmp = encoded(colourPicture(), "BMP");
-        QTest::newRow("bmp truncated") << bmp.first(bmp.size() / 3) << false;
-        QTest::newRow("bmp impossible size")
-            << patched(bmp, 18, QByteArray("\xff\xff\xff\x7f\xff\xff\xff\x7f", 8)) << true;
-        QImage indexed(16, 16, QImage::Format_Indexed8);
-        indexed.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-        indexed.fill(200); // indexes far past the two colours
-        QTest::newRow("bmp palette index out of range") << encoded(indexed, "BMP") << false;
-
-        QTest::newRow("gif palette index out of range") << gif(1, 1, '\x5c') << false;
-        QTest::newRow("gif truncated") << gif(1, 1, '\x44').first(20) << true;
-        QTest::newRow("gif impossible size") << gif(65535, 65535, '\x44') << true;
-
-        QTest::newRow("xbm truncated") << QByteArray("#define a_width 16\n#define a_height 16\n"
-                                                     "static char a_bits[] = { 0x00, 0xff,")
-                                       << false;
-        QTest::newRow("xbm impossible size")
-            << QByteArray("#define a_width 99999999\n#define a_height 99999999\n"
-                          "static char a_bits[] = { 0x00 };")
-            << true;
+        QTest::addColumn<DecodeFailure>("failure");
+        QTest::addColumn<QPoint>("unwritten");
+        QTest::addColumn<QRgb>("fill");
+        for (const testing::DamagedPicture &picture : testing::damagedPictures())
+            QTest::newRow(picture.fault)
+                << picture.bytes << picture.failure << picture.unwritten << picture.fill;
     }
     void damagedFiles()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, mustFail);
-        QTemporaryDir dir;
-        const DecodedPicture decoded =
-            decodePicture(testing::writeFile(dir, QStringLiteral("damaged"), bytes));
-        if (mustFail)
-            QVERIFY(!decoded.ok());
-        if (!decoded.ok())
-            QVERIFY(!decoded.error.isEmpty());
+        QFETCH(DecodeFailure, failure);
+        QFETCH(QPoint, unwritten);
+        QFETCH(QRgb, fill);
+        const auto unfilled = qScopeGuard([] { setFreshMemoryFill(-1); });
+        for (const QSize fitInto : {QSize(), QSize(7, 5)}) {
+            DecodedPicture decoded[2];
+            for (int i = 0; i < 2; ++i) {
+                setFreshMemoryFill(i == 0 ? 0x55 : 0xaa);
+                decoded[i] = decodePictureData(bytes, fitInto);
+            }
+            for (const DecodedPicture &each : decoded) {
+                QCOMPARE(each.failure, failure);
+                QCOMPARE(each.ok(), failure == DecodeFailure::None);
+                QCOMPARE(each.error.isEmpty(), each.ok());
+            }
+            QCOMPARE(decoded[0].image, decoded[1].image);
+            if (!fitInto.isValid() && unwritten.x() >= 0)
+                QCOMPARE(decoded[0].image.pixel(unwritten), fill);
+        }
     }
 
     // One reason for one kind of failure, whatever the format; none of a library's
@@ -130,8 +75,21 @@ private slots:
         QTest::newRow("jpeg too large")
             << patched(jpeg, sof + 5, QByteArray("\x7f\xff\x7f\xff", 4)) << DecodeFailure::TooLarge
             << QStringLiteral("32767 × 32767");
-        QTest::newRow("gif too large") << gif(65535, 65535, '\x44') << DecodeFailure::TooLarge
-                                       << QStringLiteral("65535 × 65535");
+        QTest::newRow("jpeg wider than libjpeg takes")
+            << patched(jpeg, sof + 5, QByteArray("\xff\xff\xff\xff", 4)) << DecodeFailure::TooLarge
+            << QStringLiteral("65535 × 65535");
+        // Kinds of JPEG this program does not show, rather than damaged files: 12-bit
+        // samples (the precision byte set by hand, as no encoder on Debian writes them),
+        // lossless and hierarchical coding.
+        QTest::newRow("jpeg with 12-bit samples") << patched(jpeg, sof + 4, QByteArray("\x0c", 1))
+                                                  << DecodeFailure::Unsupported << QString();
+        QTest::newRow("jpeg lossless") << patched(jpeg, sof + 1, QByteArray("\xc3", 1))
+                                       << DecodeFailure::Unsupported << QString();
+        QTest::newRow("jpeg hierarchical") << patched(jpeg, sof + 1, QByteArray("\xc5", 1))
+                                           << DecodeFailure::Unsupported << QString();
+        QTest::newRow("gif too large")
+            << testing::tinyGif(65535, 65535, '\x44') << DecodeFailure::TooLarge
+            << QStringLiteral("65535 × 65535");
         const QByteArray bmp = encoded(colourPicture(), "BMP");
         QTest::newRow("bmp too large")
             << patched(bmp, 18, QByteArray("\xff\xff\0\0\xff\xff\0\0", 8))
@@ -146,6 +104,11 @@ private slots:
         pcx.replace(66, 2, QByteArray("\xff\xff", 2));
         QTest::newRow("pcx too large")
             << pcx << DecodeFailure::TooLarge << QStringLiteral("65535 × 65535");
+        // Qt's reader takes no side over 32767 and calls such a file no XBM at all.
+        QTest::newRow("xbm too large")
+            << QByteArray("#define a_width 99999999\n#define a_height 40000\n"
+                          "static char a_bits[] = { 0x00 };")
+            << DecodeFailure::TooLarge << QStringLiteral("99999999 × 40000");
         QTest::newRow("jpeg with a broken header")
             << QByteArray("\xff\xd8\xff\xe0 garbage") << DecodeFailure::Damaged << QString();
         QTest::newRow("text starting with a newline") << QByteArray("\nnot a picture, only words\n")
@@ -187,6 +150,13 @@ private slots:
         pcx.replace(66, 2, QByteArray("\x90\x01", 2));
         pcx += QByteArray(400 * 200, char(90));
         QTest::newRow("8-bit pcx") << pcx << qint64(2 * pcx.size() + 400 * 200);
+        // One bit a pixel, lines padded to 32 bits: 52 bytes.
+        QByteArray xbm("/* a comment line first */\n#define a_width 400\n#define a_height 200\n"
+                       "static char a_bits[] = {\n");
+        for (int i = 0; i < 50 * 200; ++i)
+            xbm.append(i % 12 == 11 ? "0x0f,\n" : "0x0f, ");
+        xbm.append("};\n");
+        QTest::newRow("xbm") << xbm << qint64(2 * xbm.size() + 52 * 200);
     }
     void memoryRuleCountsRealDepth()
     {

@@ -138,14 +138,65 @@ private slots:
         QCOMPARE(playThrough(*animation), (QList<Shown>{{lime, 500}}));
     }
 
-    // A still picture, also one of several blocks on one canvas, does not animate.
+    // A picture of one block does not animate.
     void stillPicturesDoNotAnimate_data()
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("one frame") << fixture("still.gif");
         QTest::newRow("interlaced with transparency") << fixture("transparent-interlaced.gif");
-        QTest::newRow("several blocks, one frame") << fixture("blocks-local-palettes.gif");
         QTest::newRow("not a GIF") << QStringLiteral(VANTALOOP_FIXTURES "/halves.ppm");
+    }
+
+    // Frames that ask for no delay (0, a hundredth, or no graphic control extension at
+    // all) are each shown, for 100 ms as in web browsers, not merged into one. Among
+    // them ImageMagick's two blocks written without a delay: its white canvas, then
+    // the red square it places inside.
+    void framesWithoutADelayEachShowFor100Ms_data()
+    {
+        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<QList<QRgb>>("colours"); // at the centre, every frame
+
+        const auto threeFrames = [](int delay, bool control) {
+            GifPicture picture{QSize(2, 2), {white, red, blue, lime}, 0, -1, {}};
+            for (const char index : {1, 2, 3}) {
+                GifBlock block{QRect(0, 0, 2, 2), QByteArray(4, index), {}, delay};
+                block.control = control;
+                picture.blocks.append(block);
+            }
+            return testing::encodeGif(picture);
+        };
+        QTest::newRow("zero delays") << threeFrames(0, true) << QList<QRgb>{red, blue, lime};
+        QTest::newRow("delays of one hundredth")
+            << threeFrames(1, true) << QList<QRgb>{red, blue, lime};
+        QTest::newRow("no graphic control extensions")
+            << threeFrames(0, false) << QList<QRgb>{red, blue, lime};
+        QTest::newRow("ImageMagick, two blocks without a delay")
+            << bytesOf(fixture("blocks-local-palettes.gif")) << QList<QRgb>{white, red};
+    }
+    void framesWithoutADelayEachShowFor100Ms()
+    {
+        QFETCH(QByteArray, gif);
+        QFETCH(QList<QRgb>, colours);
+        const DecodedPicture first = decodePictureData(gif);
+        QVERIFY2(first.ok(), qPrintable(first.error));
+        const QPoint centre(first.image.width() / 2, first.image.height() / 2);
+        QCOMPARE(first.image.pixel(centre), colours.first());
+        QVERIFY(first.animated);
+        auto animation = gif::Animation::open(gif, {});
+        QVERIFY(animation);
+        QCOMPARE(animation->firstDelayMs(), 100);
+        // ImageMagick's file loops for ever: its first showing is enough.
+        QList<Shown> shown;
+        while (shown.size() < colours.size() - 1) {
+            const std::optional<gif::Frame> frame = animation->next();
+            if (!frame)
+                break;
+            shown.append({frame->image.pixel(centre), frame->delayMs});
+        }
+        QList<Shown> expected;
+        for (const QRgb colour : colours.sliced(1))
+            expected.append({colour, 100});
+        QCOMPARE(shown, expected);
     }
     void stillPicturesDoNotAnimate()
     {

@@ -42,35 +42,9 @@ private slots:
 
         GifPicture several{QSize(8, 4), {white, red, blue}, 0, -1, {}};
         several.blocks = {filled(QRect(0, 0, 4, 4), 1), filled(QRect(4, 0, 4, 4), 2)};
-        QTest::newRow("several blocks on one canvas")
+        QTest::newRow("several blocks: the first alone")
             << testing::encodeGif(several) << QList<QPoint>{{0, 0}, {3, 3}, {4, 0}, {7, 3}}
-            << QList<QRgb>{red, red, blue, blue};
-
-        GifPicture seeThrough{QSize(6, 6), {white, red}, 0, -1, {}};
-        GifBlock holed = filled(QRect(1, 1, 2, 2), 1);
-        holed.indexes[0] = 0;
-        holed.transparent = 0;
-        seeThrough.blocks = {holed};
-        QTest::newRow("transparent block: the canvas is transparent too")
-            << testing::encodeGif(seeThrough) << QList<QPoint>{{0, 0}, {1, 1}, {2, 2}}
-            << QList<QRgb>{transparent, transparent, red};
-
-        GifPicture restored{QSize(4, 4), {white, red, blue}, 0, -1, {}};
-        GifBlock under = filled(QRect(0, 0, 4, 4), 1);
-        GifBlock passing = filled(QRect(0, 0, 2, 2), 2);
-        passing.disposal = DISPOSE_PREVIOUS;
-        restored.blocks = {under, passing, filled(QRect(2, 2, 2, 2), 2)};
-        QTest::newRow("a block restored to what was under it")
-            << testing::encodeGif(restored) << QList<QPoint>{{0, 0}, {1, 1}, {3, 3}}
-            << QList<QRgb>{red, red, blue};
-
-        GifPicture cleared{QSize(4, 4), {white, red, blue}, 0, -1, {}};
-        GifBlock wiped = filled(QRect(0, 0, 2, 2), 1);
-        wiped.disposal = DISPOSE_BACKGROUND;
-        cleared.blocks = {wiped, filled(QRect(2, 2, 2, 2), 2)};
-        QTest::newRow("a block cleared to the background")
-            << testing::encodeGif(cleared) << QList<QPoint>{{0, 0}, {3, 3}}
-            << QList<QRgb>{white, blue};
+            << QList<QRgb>{red, red, white, white};
 
         GifPicture outside{QSize(4, 4), {white, red}, 0, -1, {}};
         outside.blocks = {filled(QRect(2, 2, 6, 6), 1)};
@@ -89,7 +63,114 @@ private slots:
             QCOMPARE(decoded.image.pixel(points[i]), colours[i]);
     }
 
-    // A frame ends at the first block that asks for a delay; the loop count is read.
+    // Cases in the manner of pygif's GIF test suite, built with giflib: every image
+    // block is a frame, drawn over what the blocks before it left, whatever its delay
+    // and whether or not a graphic control extension comes before it. Each frame
+    // carries the file's delay (0 where it gives none).
+    void everyBlockIsAFrame_data()
+    {
+        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<QList<int>>("delays");
+        QTest::addColumn<QList<QPoint>>("points");
+        QTest::addColumn<QList<QList<QRgb>>>("frames"); // each frame's colours at the points
+
+        const QList<QPoint> corner{{0, 0}};
+        const QList<QList<QRgb>> fourColours{{red}, {blue}, {green}, {white}};
+        const auto fourFrames = [](int delay, bool control) {
+            GifPicture picture{QSize(2, 2), {white, red, blue, green}, 0, 0, {}};
+            for (const char index : {1, 2, 3, 0}) {
+                GifBlock block = filled(QRect(0, 0, 2, 2), index);
+                block.delay = delay;
+                block.control = control;
+                picture.blocks.append(block);
+            }
+            return testing::encodeGif(picture);
+        };
+        QTest::newRow("animation")
+            << fourFrames(50, true) << QList<int>{500, 500, 500, 500} << corner << fourColours;
+        QTest::newRow("animation, zero delays")
+            << fourFrames(0, true) << QList<int>{0, 0, 0, 0} << corner << fourColours;
+        QTest::newRow("animation, delays of one hundredth")
+            << fourFrames(1, true) << QList<int>{10, 10, 10, 10} << corner << fourColours;
+        QTest::newRow("animation, no graphic control extensions")
+            << fourFrames(0, false) << QList<int>{0, 0, 0, 0} << corner << fourColours;
+
+        // pygif's "animation-multi-image": a block without an extension, then one
+        // with a delay, twice.
+        const QRgb black = qRgb(0, 0, 0);
+        GifPicture multi{QSize(2, 1), {black, white, red}, 0, 0, {}};
+        const auto pair = [](char left, char right, int delay, bool control) {
+            GifBlock block{QRect(0, 0, 2, 1), QByteArray().append(left).append(right), {}, delay};
+            block.control = control;
+            return block;
+        };
+        multi.blocks = {pair(0, 2, 0, false), pair(0, 1, 50, true), pair(2, 0, 0, false),
+                        pair(1, 0, 50, true)};
+        QTest::newRow("multi-image frames")
+            << testing::encodeGif(multi) << QList<int>{0, 500, 0, 500}
+            << QList<QPoint>{{0, 0}, {1, 0}}
+            << QList<QList<QRgb>>{{black, red}, {black, white}, {red, black}, {white, black}};
+
+        // pygif's "images-combine": four one-pixel blocks, no extensions.
+        GifPicture combine{QSize(2, 2), {white, red, green, blue, black}, 0, -1, {}};
+        combine.blocks = {filled(QRect(0, 0, 1, 1), 1), filled(QRect(1, 0, 1, 1), 2),
+                          filled(QRect(0, 1, 1, 1), 3), filled(QRect(1, 1, 1, 1), 4)};
+        for (GifBlock &block : combine.blocks)
+            block.control = false;
+        QTest::newRow("images combining") << testing::encodeGif(combine) << QList<int>{0, 0, 0, 0}
+                                          << QList<QPoint>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}
+                                          << QList<QList<QRgb>>{{red, white, white, white},
+                                                                {red, green, white, white},
+                                                                {red, green, blue, white},
+                                                                {red, green, blue, black}};
+
+        GifPicture restored{QSize(4, 4), {white, red, blue}, 0, -1, {}};
+        GifBlock under = filled(QRect(0, 0, 4, 4), 1);
+        GifBlock passing = filled(QRect(0, 0, 2, 2), 2);
+        passing.disposal = DISPOSE_PREVIOUS;
+        restored.blocks = {under, passing, filled(QRect(2, 2, 2, 2), 2)};
+        QTest::newRow("a block restored to what was under it")
+            << testing::encodeGif(restored) << QList<int>{0, 0, 0} << QList<QPoint>{{0, 0}, {3, 3}}
+            << QList<QList<QRgb>>{{red, red}, {blue, red}, {red, blue}};
+
+        GifPicture cleared{QSize(4, 4), {white, red, blue}, 0, -1, {}};
+        GifBlock wiped = filled(QRect(0, 0, 2, 2), 1);
+        wiped.disposal = DISPOSE_BACKGROUND;
+        cleared.blocks = {wiped, filled(QRect(2, 2, 2, 2), 2)};
+        QTest::newRow("a block cleared to the background")
+            << testing::encodeGif(cleared) << QList<int>{0, 0} << QList<QPoint>{{0, 0}, {3, 3}}
+            << QList<QList<QRgb>>{{red, white}, {white, blue}};
+    }
+    void everyBlockIsAFrame()
+    {
+        QFETCH(QByteArray, gif);
+        QFETCH(QList<int>, delays);
+        QFETCH(QList<QPoint>, points);
+        QFETCH(QList<QList<QRgb>>, frames);
+        gif::Decoder decoder(gif, DecodeLimitBytes);
+        QList<int> readDelays;
+        QList<QList<QRgb>> read;
+        while (const std::optional<gif::Frame> frame = decoder.nextFrame()) {
+            QVERIFY(frame->whole);
+            readDelays.append(frame->delayMs);
+            QList<QRgb> colours;
+            for (const QPoint at : points)
+                colours.append(frame->image.pixel(at));
+            read.append(colours);
+        }
+        QCOMPARE(decoder.failure(), DecodeFailure::None);
+        QCOMPARE(read, frames);
+        QCOMPARE(readDelays, delays);
+
+        // A still shows the first frame, and knows more follow.
+        const DecodedPicture still = gif::decodeFirstFrame(gif, DecodeLimitBytes);
+        QVERIFY2(still.ok(), qPrintable(still.error));
+        QVERIFY(still.animated);
+        for (qsizetype i = 0; i < points.size(); ++i)
+            QCOMPARE(still.image.pixel(points[i]), frames.first()[i]);
+    }
+
+    // Frames carry their delays; the loop count is read.
     void framesWithDelaysAndLoopCount()
     {
         GifPicture animation{QSize(2, 2), {white, red, blue}, 0, 0, {}};

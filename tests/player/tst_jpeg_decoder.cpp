@@ -124,9 +124,9 @@ private slots:
         QFETCH(QByteArray, tiff);
         const QByteArray jpeg = withExif(halves(), tiff);
         QCOMPARE(jpeg::exifOrientation(jpeg), 1);
-        const auto decoded = jpeg::decode(jpeg, {}, 1 << 30);
-        QVERIFY(decoded);
-        QCOMPARE(decoded->image.size(), QSize(40, 20));
+        const DecodedPicture decoded = jpeg::decode(jpeg, {}, 1 << 30);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        QCOMPARE(decoded.image.size(), QSize(40, 20));
     }
 
     void noExifMeansUpright()
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(jpeg::exifOrientation(QByteArray("\xff\xd8\xff\xe1\xff\xff", 6)), 1);
     }
 
-    // The smallest TurboJPEG scale that still covers the view, then fitted.
+    // The smallest scale libjpeg decodes at that still covers the view, then fitted.
     void scaledDecoding_data()
     {
         QTest::addColumn<QSize>("fit");
@@ -161,10 +161,10 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "JPEG");
         QCOMPARE(jpeg::coveringScale(QSize(800, 600), fit).applied(QSize(800, 600)), decoded);
-        const auto raw = jpeg::decode(bytes, fit, 1 << 30);
-        QVERIFY(raw);
-        QCOMPARE(raw->image.size(), shown);
-        QCOMPARE(raw->naturalSize, QSize(800, 600));
+        const DecodedPicture raw = jpeg::decode(bytes, fit, 1 << 30);
+        QVERIFY2(raw.ok(), qPrintable(raw.error));
+        QCOMPARE(raw.image.size(), shown);
+        QCOMPARE(raw.naturalSize, QSize(800, 600));
 
         QTemporaryDir dir;
         const DecodedPicture picture = decodePicture(saved(dir, bytes), fit);
@@ -226,10 +226,10 @@ private slots:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "JPEG");
-        const auto decoded = jpeg::decode(bytes, {}, 1 << 30);
-        QVERIFY(decoded);
-        QCOMPARE(decoded->image.format(), QImage::Format_Grayscale8);
-        QVERIFY(qAbs(qGray(decoded->image.pixel(3, 3)) - 128) < 4);
+        const DecodedPicture decoded = jpeg::decode(bytes, {}, 1 << 30);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        QCOMPARE(decoded.image.format(), QImage::Format_Grayscale8);
+        QVERIFY(qAbs(qGray(decoded.image.pixel(3, 3)) - 128) < 4);
     }
 
     // Files written by exiftool in both byte orders: turned as Qt's reader turns them.
@@ -270,8 +270,9 @@ private slots:
             QCOMPARE(reddish(small.image.pixel(at)), reddish(smallReference.pixel(at)));
     }
 
-    // What libjpeg-turbo can decode is shown: warnings are no failure, and layouts
-    // TurboJPEG's fast path refuses go to the full decompressor.
+    // What libjpeg can decode is shown, at its own size and at a reduced scale:
+    // warnings are no failure, every chroma subsampling and CMYK (ImageMagick's,
+    // inverted as Adobe's programs write it) are read.
     void validJpegsAreShown_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -280,6 +281,9 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QTest::newRow(qPrintable(QStringLiteral("subsampling %1").arg(s))) << file.readAll();
         }
+        QFile cmyk(QStringLiteral(VANTALOOP_FIXTURES "/jpeg/cmyk.jpg"));
+        QVERIFY(cmyk.open(QIODevice::ReadOnly));
+        QTest::newRow("CMYK") << cmyk.readAll();
         QByteArray jfif = halves();
         const qsizetype version = jfif.indexOf("JFIF") + 5;
         jfif[version] = 3; // a JFIF major version libjpeg warns about
@@ -291,12 +295,14 @@ private slots:
     void validJpegsAreShown()
     {
         QFETCH(QByteArray, bytes);
-        const DecodedPicture decoded = decodePictureData(bytes);
-        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
-        QVERIFY(
-            reddish(decoded.image.pixel(decoded.image.width() / 4, decoded.image.height() / 2)));
-        QVERIFY(
-            !reddish(decoded.image.pixel(decoded.image.width() - 2, decoded.image.height() / 2)));
+        for (const QSize fitInto : {QSize(), QSize(7, 5)}) {
+            const DecodedPicture decoded = decodePictureData(bytes, fitInto);
+            QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+            const QImage &image = decoded.image;
+            QVERIFY(reddish(image.pixel(image.width() / 4, image.height() / 2)));
+            QVERIFY(!reddish(image.pixel(image.width() - 2, image.height() / 2)));
+            QVERIFY(qBlue(image.pixel(image.width() - 2, image.height() / 2)) > 200);
+        }
     }
 
     void brokenJpegsAreDamaged_data()
@@ -348,11 +354,10 @@ private slots:
 
     void tooLargeIsRefused()
     {
-        const auto decoded = jpeg::decode(halves(), {}, 100);
-        QVERIFY(decoded);
-        QVERIFY(decoded->image.isNull());
-        QCOMPARE(decoded->failure, DecodeFailure::TooLarge);
-        QVERIFY(decoded->error.contains(QStringLiteral("40 × 20")));
+        const DecodedPicture decoded = jpeg::decode(halves(), {}, 100);
+        QVERIFY(decoded.image.isNull());
+        QCOMPARE(decoded.failure, DecodeFailure::TooLarge);
+        QVERIFY(decoded.error.contains(QStringLiteral("40 × 20")));
     }
 };
 

@@ -18,6 +18,8 @@ struct GifBlock {
     int delay = 0;        // hundredths of a second
     int transparent = -1; // an index drawn as nothing
     int disposal = DISPOSAL_UNSPECIFIED;
+    bool control = true; // preceded by a graphic control extension (delay, disposal,
+                         // transparency); without one, those are left unsaid
 };
 
 struct GifPicture {
@@ -67,10 +69,12 @@ inline QByteArray encodeGif(const GifPicture &picture)
         EGifPutExtensionTrailer(gif);
     }
     for (const GifBlock &block : picture.blocks) {
-        GraphicsControlBlock control{block.disposal, false, block.delay, block.transparent};
-        GifByteType extension[4];
-        EGifGCBToExtension(&control, extension);
-        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+        if (block.control) {
+            GraphicsControlBlock control{block.disposal, false, block.delay, block.transparent};
+            GifByteType extension[4];
+            EGifGCBToExtension(&control, extension);
+            EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+        }
         ColorMapObject *local = colourMap(block.palette);
         EGifPutImageDesc(gif, block.area.x(), block.area.y(), block.area.width(),
                          block.area.height(), false, local);
