@@ -72,11 +72,12 @@ void AboutBox::centre(const QMargins &frame)
 
 bool AboutBox::event(QEvent *event)
 {
+    // Taken before the event is handled: a deferred delete ends this object in there.
+    const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Show;
     const bool result = QDialog::event(event);
     // Once the window manager has framed the box, its own frame counts: centred again
     // once, should the estimate have been wrong; after that the user may move it.
-    if (!m_framed && (event->type() == QEvent::Move || event->type() == QEvent::Show) &&
-        windowHandle()) {
+    if (placed && !m_framed && windowHandle()) {
         const QMargins frame = windowHandle()->frameMargins();
         if (!frame.isNull()) {
             m_framed = true;

@@ -333,8 +333,10 @@ fi
 # corner, the lower-right stays dark blue. F5 ends the show; the floating toolbar stays
 # hidden.
 cp "$(dirname "$binary")"/pic?.jpg "$work/"
+# Without a window manager the click gives the frame the keyboard; the keys wait for it.
+has_keyboard() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 xdotool mousemove 640 300 click 1
-sleep 0.3
+wait_for 10 has_keyboard "$main" || echo "note: the frame did not take the keyboard"
 xdotool key alt+o d
 if demo=$(wait_window "Welcome To Vantaloop" 10); then
     corner=
@@ -353,7 +355,7 @@ if demo=$(wait_window "Welcome To Vantaloop" 10); then
         "$([[ -n $corner && $corner != "0,0,128" ]] && echo yes || echo "no ($corner)")"
     check "the other corners stay dark blue" "0,0,128 0,0,128" "$(pixel 1021 765) $(pixel 1021 2)"
     xdotool key F5
-    sleep 0.5
+    wait_for 5 gone "Welcome To Vantaloop" || true
     check "F5 ends the demonstration" "" \
         "$(xdotool search --onlyvisible --name '^Welcome To Vantaloop$' 2>/dev/null || true)"
     check "the floating toolbar stays hidden" "" \
