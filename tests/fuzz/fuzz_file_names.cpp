@@ -15,8 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (!vantaloop::platform::isEncodableFileName(name))
         std::abort();
+    // Every surrogate of the name for the eye is half of a pair.
     const QString shown = vantaloop::platform::displayFileName(name);
-    if (QString::fromUtf8(shown.toUtf8()) != shown)
-        std::abort();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        if (c.isHighSurrogate() && (i + 1 == shown.size() || !shown.at(i + 1).isLowSurrogate()))
+            std::abort();
+        if (c.isLowSurrogate() && (i == 0 || !shown.at(i - 1).isHighSurrogate()))
+            std::abort();
+    }
     return 0;
 }
