@@ -12,17 +12,17 @@
 //   listfile N                 saving and loading a list of N paths against a sort
 //   tools DIR                  the file tools over a tree against plain system calls
 #include "document/document_controller.h"
-#include "document/list_file.h"
+#include "imaging/jpeg_decoder.h"
+#include "imaging/picture_decoder.h"
 #include "platform/user_prompts.h"
 #include "platform/volumes.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
-#include "player/jpeg_decoder.h"
-#include "player/picture_decoder.h"
 #include "player/playback_controller.h"
 #include "setup/file_source.h"
 #include "setup/setup_controller.h"
-#include "setup/slide_list_model.h"
+#include "slides/list_file.h"
+#include "slides/slide_list_model.h"
 #include "tools/attribute_tool.h"
 #include "tools/extension_tool.h"
 
@@ -219,12 +219,13 @@ QList<double> stepTimes(const QStringList &paths, int viewSize, bool ahead, qint
     SlideListModel list;
     QItemSelectionModel selection(&list);
     PlaybackController playback(&list, &selection);
-    ImageWindow window;
+    DecodingPool pool;
+    ImageWindow window(&pool);
     window.setViewSize(viewSize);
     window.viewer()->loader().setDecodeAhead(ahead);
     playback.setDisplay(&window);
     list.addPaths(paths);
-    *limit = window.viewer()->loader().cacheLimit();
+    *limit = window.viewer()->loader().pool()->cacheLimit();
     QList<double> times;
     bool loaded = false;
     QObject::connect(window.viewer(), &ImageViewer::pictureLoaded, [&loaded] { loaded = true; });
@@ -236,8 +237,8 @@ QList<double> stepTimes(const QStringList &paths, int viewSize, bool ahead, qint
         while (!loaded)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         times.append(ms(timer.nsecsElapsed()));
-        window.viewer()->loader().waitForIdle();
-        *maxCached = std::max(*maxCached, window.viewer()->loader().cachedBytes());
+        window.viewer()->loader().pool()->waitForIdle();
+        *maxCached = std::max(*maxCached, window.viewer()->loader().pool()->cachedBytes());
     }
     return times;
 }
@@ -277,7 +278,8 @@ int step(const QString &dir, const QString &view)
     SlideListModel list;
     QItemSelectionModel selection(&list);
     PlaybackController playback(&list, &selection);
-    ImageWindow window;
+    DecodingPool pool;
+    ImageWindow window(&pool);
     window.setViewSize(viewSize);
     playback.setDisplay(&window);
     list.addPaths(paths);
@@ -293,7 +295,7 @@ int step(const QString &dir, const QString &view)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double elapsed = ms(timer.nsecsElapsed());
     playback.stopPlay();
-    window.viewer()->loader().waitForIdle();
+    window.viewer()->loader().pool()->waitForIdle();
     std::printf("50 ticks at 200 ms: %.1f ms (drift %+.2f %%)\n", elapsed,
                 (elapsed - 10000.0) / 100.0);
     std::printf("step to a slide decoded ahead: median %.1f ms, 95th percentile %.1f ms\n",
@@ -309,7 +311,8 @@ double burstOnce(const QStringList &paths, int steps)
     SlideListModel list;
     QItemSelectionModel selection(&list);
     PlaybackController playback(&list, &selection);
-    ImageWindow window;
+    DecodingPool pool;
+    ImageWindow window(&pool);
     window.setViewSize(presentation::AutoSize);
     playback.setDisplay(&window);
     list.addPaths(paths);
@@ -320,7 +323,7 @@ double burstOnce(const QStringList &paths, int steps)
     playback.stepNext();
     while (!loaded)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    loader.waitForIdle();
+    loader.pool()->waitForIdle();
 
     const QString last = paths.at(steps);
     int stepped = 0;
@@ -343,7 +346,7 @@ double burstOnce(const QStringList &paths, int steps)
     timer.start();
     while (elapsed < 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    loader.waitForIdle();
+    loader.pool()->waitForIdle();
     return elapsed;
 }
 
@@ -476,7 +479,9 @@ int walk(const QString &dir)
     QItemSelectionModel selection(&list);
     PlaybackController playback(&list, &selection);
     DocumentController document(&list, &playback, &prompts, QDir::tempPath());
-    SetupController setup(&list, &selection, &playback, &document, &prompts);
+    SetupController setup(&list, &selection, &playback, &prompts);
+    QObject::connect(&setup, &SetupController::listEdited, &document,
+                     [&document] { document.setModified(true); });
     DriveFolders driveFolders;
     FileSource source(&volumes, &prompts, &driveFolders);
     source.browser().openFolder(dir);

@@ -3,7 +3,7 @@
 // writes it as PNG, so anyone can check a file the way Vantaloop sees it. On failure
 // it writes nothing, prints the reason and exits non-zero.
 #include "app/version.h"
-#include "player/picture_decoder.h"
+#include "imaging/picture_decoder.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>

@@ -2,12 +2,12 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
-#include "app/help_window.h"
 #include "app/message_box_prompts.h"
 #include "app/startup.h"
 #include "app/version.h"
 #include "app/welcome_screen.h"
 #include "document/picture_printing.h"
+#include "help/help_window.h"
 #include "platform/screen_saver_dbus.h"
 #include "player/control_buttons.h"
 #include "player/floating_toolbar.h"
@@ -111,7 +111,7 @@ MainWindow::MainWindow(const MainWindowServices &services)
     , m_selection(&m_list)
     , m_playback(&m_list, &m_selection)
     , m_document(&m_list, &m_playback, m_prompts, m_folders.work)
-    , m_setup(&m_list, &m_selection, &m_playback, &m_document, m_prompts)
+    , m_setup(&m_list, &m_selection, &m_playback, m_prompts)
     , m_volumes(services.volumes ? services.volumes : &m_systemVolumes)
     , m_source(m_volumes, m_prompts, &m_driveFolders)
     , m_recorder(&m_list, &m_playback, m_prompts, m_folders.work)
@@ -146,6 +146,8 @@ MainWindow::MainWindow(const MainWindowServices &services)
     updateMenuBar();
     createToolbar();
 
+    connect(&m_setup, &SetupController::listEdited, &m_document,
+            [this] { m_document.setModified(true); });
     connect(&m_document, &DocumentController::captionChanged, this, &QWidget::setWindowTitle);
     connect(&m_document, &DocumentController::setupWindowRequested, this,
             &MainWindow::showSetupWindow);
@@ -255,7 +257,7 @@ void MainWindow::startUp()
     // wait behind it.
     m_document.setVersionText(versionText);
     m_welcome = new WelcomeScreen(m_document.versionText(), m_welcomeMilliseconds,
-                                  dataFolderFor(m_appFolder), this);
+                                  dataFolderFor(m_appFolder), &m_decoding, this);
     connect(m_welcome, &WelcomeScreen::aboutRequested, this, [this] { showAbout(m_welcome); });
     connect(m_welcome, &WelcomeScreen::closed, this, &MainWindow::welcomeClosed);
     m_welcome->showModal();
@@ -276,7 +278,7 @@ void MainWindow::finishStartUp()
     showFloatingToolbar();
     m_floating->placeToolbar(toolbar::BottomRight);
 
-    m_imageWindow = std::make_unique<ImageWindow>();
+    m_imageWindow = std::make_unique<ImageWindow>(&m_decoding);
     m_imageWindow->setPositionCode(m_setupWindow->positionCode());
     m_playback.setDisplay(m_imageWindow.get());
     connect(m_setupWindow, &SetupWindow::positionChosen, m_imageWindow.get(),

@@ -4,6 +4,7 @@
 #include "app/menus.h"
 #include "app/startup.h"
 #include "document/document_controller.h"
+#include "imaging/picture_loader.h"
 #include "platform/volumes.h"
 #include "player/playback_controller.h"
 #include "player/pointer_hiding.h"
@@ -13,7 +14,7 @@
 #include "player/toolbar_logic.h"
 #include "setup/file_source.h"
 #include "setup/setup_controller.h"
-#include "setup/slide_list_model.h"
+#include "slides/slide_list_model.h"
 
 #include <QItemSelectionModel>
 #include <QMainWindow>
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<platform::ScreenSaver> m_ownScreenSaver;
     ScreenAwake m_screenAwake;
     PointerHiding m_pointer;
+    DecodingPool m_decoding; // the process's: the image window's and the welcome screen's
 
     QMdiArea *m_mdi;
     QMdiSubWindow *m_setupSub = nullptr;

@@ -35,9 +35,9 @@ QLabel *line(QWidget *parent, const char *name, const QString &text, double poin
 } // namespace
 
 WelcomeScreen::WelcomeScreen(const QString &versionText, int milliseconds,
-                             const QString &dataFolder, QWidget *parent)
+                             const QString &dataFolder, DecodingPool *pool, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , vwrDemo(new ImageViewer(this))
+    , vwrDemo(new ImageViewer(pool, this))
     , tmrTimer(new QTimer(this))
     , lblVersion(line(this, "lblVersion", versionText, 12, false, Qt::yellow, Qt::red))
     , lblBy(line(this, "lblBy", tr("Made with care by the Vantaloop developers"), 13.8, true,

@@ -10,6 +10,7 @@ class QTimer;
 
 namespace vantaloop {
 
+class DecodingPool;
 class ImageViewer;
 
 // "frmWelcome": borderless, over the whole screen and above every window, four lines
@@ -21,9 +22,9 @@ class WelcomeScreen : public QWidget {
 
 public:
     // versionText: the last line. milliseconds: the timer's period. dataFolder: where
-    // the sample pictures lie.
+    // the sample pictures lie. pool: the process's decoding.
     WelcomeScreen(const QString &versionText, int milliseconds, const QString &dataFolder,
-                  QWidget *parent = nullptr);
+                  DecodingPool *pool, QWidget *parent = nullptr);
 
     // The start-up screen: modal, closes on the first tick.
     void showModal();

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/document_controller.h"
 
-#include "document/list_file.h"
 #include "platform/busy_cursor.h"
 #include "platform/message_list.h"
 #include "platform/user_prompts.h"
 #include "player/playback_controller.h"
-#include "setup/slide_list_model.h"
+#include "slides/list_file.h"
+#include "slides/slide_list_model.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/picture_printing.h"
 
-#include "player/presentation.h"
+#include "imaging/fit.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -15,7 +15,7 @@ bool printPicture(QPagedPaintDevice &device, const QImage &picture, int copies)
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    const QRect target = presentation::fittedRect(picture.size(), painter.viewport().size());
+    const QRect target = fittedRect(picture.size(), painter.viewport().size());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int copy = 0; copy < copies; ++copy) {
         if (copy > 0 && !device.newPage())

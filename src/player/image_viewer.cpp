@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/image_viewer.h"
 
-#include "player/gif_animation.h"
+#include "player/gif_player.h"
 #include "player/presentation.h"
 
 #include <QMouseEvent>
@@ -9,8 +9,9 @@
 
 namespace vantaloop {
 
-ImageViewer::ImageViewer(QWidget *parent)
+ImageViewer::ImageViewer(DecodingPool *pool, QWidget *parent)
     : QWidget(parent)
+    , m_loader(pool)
     , m_animation(std::make_unique<GifPlayer>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -23,7 +24,7 @@ ImageViewer::ImageViewer(QWidget *parent)
                     return;
                 m_picture = picture.image;
                 m_shownFit = decodeSize();
-                playAnimation(path, picture);
+                playAnimation(picture);
                 update();
             });
     connect(m_animation.get(), &GifPlayer::frameChanged, this, [this](const QImage &frame) {
@@ -37,10 +38,10 @@ ImageViewer::ImageViewer(QWidget *parent)
 
 ImageViewer::~ImageViewer() = default;
 
-void ImageViewer::playAnimation(const QString &path, const DecodedPicture &picture)
+void ImageViewer::playAnimation(const DecodedPicture &picture)
 {
     if (picture.animated)
-        m_animation->start(path, m_shownFit);
+        m_animation->start(picture.source, m_shownFit);
     else
         m_animation->stop();
 }
@@ -72,7 +73,7 @@ void ImageViewer::takePicture(const QString &path, const DecodedPicture &picture
     m_picture = picture.image;
     m_naturalSize = picture.naturalSize;
     m_shownFit = m_requestedFit;
-    playAnimation(path, picture);
+    playAnimation(picture);
     if (m_autoSize)
         resize(naturalSize());
     setAccessibleDescription(path);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "player/picture_loader.h"
+#include "imaging/picture_loader.h"
 
 #include <QImage>
 #include <QWidget>
@@ -27,7 +27,8 @@ public:
     // The display mode that draws the picture at its natural size from the top-left.
     static constexpr int NaturalSizeMode = 3;
 
-    explicit ImageViewer(QWidget *parent = nullptr);
+    // Decodes through pool, the process's.
+    explicit ImageViewer(DecodingPool *pool, QWidget *parent = nullptr);
     ~ImageViewer() override;
 
     // Starts loading the picture: pictureLoaded or pictureFailed follows, at once
@@ -76,7 +77,7 @@ private:
     // The size auto-size gives the viewer: the picture's natural size in logical units.
     QSize naturalSize() const;
     void takePicture(const QString &path, const DecodedPicture &picture);
-    void playAnimation(const QString &path, const DecodedPicture &picture);
+    void playAnimation(const DecodedPicture &picture);
     QRectF pictureRect() const;
 
     PictureLoader m_loader;

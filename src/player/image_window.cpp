@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/image_window.h"
 
+#include "imaging/picture_decoder.h"
 #include "player/image_viewer.h"
-#include "player/picture_decoder.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -10,9 +10,9 @@
 
 namespace vantaloop {
 
-ImageWindow::ImageWindow(QWidget *parent)
+ImageWindow::ImageWindow(DecodingPool *pool, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , m_viewer(new ImageViewer(this))
+    , m_viewer(new ImageViewer(pool, this))
 {
     setObjectName(QStringLiteral("frmImage"));
     setWindowTitle(tr("View Image"));

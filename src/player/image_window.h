@@ -8,6 +8,7 @@
 
 namespace vantaloop {
 
+class DecodingPool;
 class ImageViewer;
 
 // The borderless window the slides appear in. It holds only the viewer, takes its
@@ -17,7 +18,7 @@ class ImageWindow : public QWidget, public SlideDisplay {
     Q_OBJECT
 
 public:
-    explicit ImageWindow(QWidget *parent = nullptr);
+    explicit ImageWindow(DecodingPool *pool, QWidget *parent = nullptr);
 
     ImageViewer *viewer() const { return m_viewer; }
 

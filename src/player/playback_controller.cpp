@@ -5,7 +5,7 @@
 #include "platform/file_probe.h"
 #include "player/slide_display.h"
 #include "player/typed_number.h"
-#include "setup/slide_list_model.h"
+#include "slides/slide_list_model.h"
 
 #include <QItemSelectionModel>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/presentation.h"
 
+#include "imaging/fit.h"
 #include "platform/screen_place.h"
 
 #include <array>
@@ -28,20 +29,6 @@ QPoint imageWindowPosition(QSize screen, QSize window, int positionCode, QPoint 
     return platform::placeOnScreen(places[positionCode], window, screen);
 }
 
-QSize fittedSize(QSize picture, QSize area)
-{
-    if (picture.width() > area.width() || picture.height() > area.height())
-        picture.scale(area, Qt::KeepAspectRatio);
-    return picture;
-}
-
-QRect fittedRect(QSize picture, QSize area)
-{
-    const QSize shown = fittedSize(picture, area);
-    return {QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2),
-            shown};
-}
-
 namespace {
 
 // Ratios such as 1.1 are not exact in binary: 1100 / 1.1 must not round up to 1001.
@@ -63,7 +50,7 @@ QSize devicePixels(QSize logical, qreal ratio)
 
 QRectF fittedRect(QSize picturePixels, QSize area, qreal ratio)
 {
-    const QRect device = fittedRect(picturePixels, devicePixels(area, ratio));
+    const QRect device = vantaloop::fittedRect(picturePixels, devicePixels(area, ratio));
     return {device.x() / ratio, device.y() / ratio, device.width() / ratio,
             device.height() / ratio};
 }

@@ -23,11 +23,6 @@ QSize fixedViewSize(int code);
 // cannot be split evenly sits half a pixel up and left.
 QPoint imageWindowPosition(QSize screen, QSize window, int positionCode, QPoint last);
 
-// How a picture is fitted into an area: a larger one is scaled down keeping its
-// proportions, a smaller one keeps its own size; either way centred.
-QSize fittedSize(QSize picture, QSize area);
-QRect fittedRect(QSize picture, QSize area);
-
 // Screens with a device pixel ratio above 1 (scaled screens) count in logical units:
 // a window of 100 units there covers 200 device pixels at ratio 2. Pictures are shown
 // one picture pixel per device pixel, so none is enlarged and blurred.
@@ -40,7 +35,7 @@ QSize naturalSize(QSize pixels, qreal ratio);
 // rounded down, so a picture decoded for it lies wholly inside the view.
 QSize devicePixels(QSize logical, qreal ratio);
 // Where a picture of these pixels is drawn in a view of logical size area: fitted
-// into the view's device pixels as fittedSize does, centred on a whole device pixel,
+// into the view's device pixels as vantaloop::fittedSize does, centred on a whole device pixel,
 // given in logical units. A picture decoded for the view is drawn without scaling.
 QRectF fittedRect(QSize picturePixels, QSize area, qreal ratio);
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/recorder.h"
 
-#include "document/list_file.h"
 #include "platform/file_probe.h"
 #include "platform/user_prompts.h"
 #include "player/playback_controller.h"
-#include "setup/slide_list_model.h"
+#include "slides/list_file.h"
+#include "slides/slide_list_model.h"
 
 #include <QDir>
 

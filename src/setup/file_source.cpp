@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/file_source.h"
 
+#include "browse/folder_walk.h"
 #include "platform/name_pattern.h"
-#include "setup/folder_walk.h"
 
 #include <QDir>
 #include <algorithm>

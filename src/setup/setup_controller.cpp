@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_controller.h"
 
-#include "document/document_controller.h"
 #include "platform/message_list.h"
 #include "platform/user_prompts.h"
 #include "player/playback_controller.h"
-#include "setup/slide_list_model.h"
+#include "slides/slide_list_model.h"
 
 #include <QItemSelectionModel>
 #include <algorithm>
@@ -13,13 +12,12 @@
 namespace vantaloop {
 
 SetupController::SetupController(SlideListModel *list, QItemSelectionModel *selection,
-                                 PlaybackController *playback, DocumentController *document,
-                                 UserPrompts *prompts, QObject *parent)
+                                 PlaybackController *playback, UserPrompts *prompts,
+                                 QObject *parent)
     : QObject(parent)
     , m_list(list)
     , m_selection(selection)
     , m_playback(playback)
-    , m_document(document)
     , m_prompts(prompts)
 {
 }
@@ -27,7 +25,7 @@ SetupController::SetupController(SlideListModel *list, QItemSelectionModel *sele
 int SetupController::addFiles(const QStringList &paths, const QStringList &skippedFolders)
 {
     const int added = m_list->addPaths(paths);
-    m_document->setModified(true);
+    emit listEdited();
     const qsizetype leftOut = paths.size() - added;
     if (leftOut > 0)
         m_prompts->showMessage(tr("The slide list holds at most %1 entries: %2 of the files "
@@ -58,7 +56,7 @@ void SetupController::removeSelected()
         i = j;
     }
     m_playback->entriesRemoved();
-    m_document->setModified(true);
+    emit listEdited();
 }
 
 void SetupController::clearList()

@@ -8,7 +8,6 @@ class QItemSelectionModel;
 
 namespace vantaloop {
 
-class DocumentController;
 class PlaybackController;
 class SlideListModel;
 class UserPrompts;
@@ -20,21 +19,23 @@ class SetupController : public QObject {
 
 public:
     SetupController(SlideListModel *list, QItemSelectionModel *selection,
-                    PlaybackController *playback, DocumentController *document,
-                    UserPrompts *prompts, QObject *parent = nullptr);
+                    PlaybackController *playback, UserPrompts *prompts, QObject *parent = nullptr);
 
-    // Puts gathered paths into the list and marks the list changed, also when nothing
-    // was gathered. Past the list's limit the rest is left out with a message; folders
+    // Puts gathered paths into the list and says the list was edited, also when
+    // nothing was gathered. Past the list's limit the rest is left out with a message; folders
     // the gathering had to skip are named in another. Returns how many were added.
     int addFiles(const QStringList &paths, const QStringList &skippedFolders = {});
     void removeSelected();
     void clearList();
 
+signals:
+    // The user added or removed entries (the document then counts as changed).
+    void listEdited();
+
 private:
     SlideListModel *m_list;
     QItemSelectionModel *m_selection;
     PlaybackController *m_playback;
-    DocumentController *m_document;
     UserPrompts *m_prompts;
 };
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_window.h"
 
+#include "browse/browse_widgets.h"
 #include "platform/busy_cursor.h"
+#include "platform/text_fit.h"
 #include "platform/twips.h"
 #include "player/playback_controller.h"
 #include "player/presentation.h"
-#include "setup/browse_widgets.h"
 #include "setup/file_source.h"
 #include "setup/setup_controller.h"
 #include "setup/setup_layout.h"
-#include "setup/slide_list_model.h"
-#include "setup/text_fit.h"
+#include "slides/slide_list_model.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/attribute_window.h"
 
-#include "setup/browse_widgets.h"
+#include "browse/browse_widgets.h"
 
 #include <QCheckBox>
 #include <QEvent>

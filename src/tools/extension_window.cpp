@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/extension_window.h"
 
+#include "browse/browse_widgets.h"
 #include "platform/user_prompts.h"
-#include "setup/browse_widgets.h"
 #include "tools/extension_tool.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "browse/folder_walk.h"
 #include "platform/name_pattern.h"
-#include "setup/folder_walk.h"
 
 #include <QString>
 #include <QStringList>

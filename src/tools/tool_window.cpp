@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/tool_window.h"
 
+#include "browse/browse_widgets.h"
 #include "platform/busy_cursor.h"
 #include "platform/message_list.h"
+#include "platform/text_fit.h"
 #include "platform/twips.h"
 #include "platform/user_prompts.h"
-#include "setup/browse_widgets.h"
-#include "setup/text_fit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

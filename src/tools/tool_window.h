@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "setup/folder_browser.h"
+#include "browse/folder_browser.h"
 #include "tools/tool_layout.h"
 
 #include <QWidget>

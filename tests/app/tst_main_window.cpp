@@ -2,13 +2,13 @@
 #include "app/main_window.h"
 #include "app/message_box_prompts.h"
 #include "app/welcome_screen.h"
-#include "document/list_file.h"
 #include "platform/help_display.h"
 #include "platform/screen_saver.h"
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "setup/setup_window.h"
+#include "slides/list_file.h"
 #include "support/test_support.h"
 #include "support/text_columns.h"
 
@@ -402,6 +402,9 @@ private slots:
         QVERIFY(p.window.imageWindow());
         QVERIFY(p.window.windowTitle().endsWith(QStringLiteral(" - Play Image Files Version 1.0")));
         QVERIFY(p.window.floatingToolbar()->isVisible());
+        // One decoding pool in the process: one cache bound, one set of threads.
+        QCOMPARE(welcome->viewer()->loader().pool(),
+                 p.window.imageWindow()->viewer()->loader().pool());
     }
 
     // Help > About in either window: modal, centred on the screen, gone on OK.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/welcome_screen.h"
+#include "imaging/picture_loader.h"
 #include "player/image_viewer.h"
 #include "support/test_support.h"
 
@@ -57,7 +58,8 @@ class WelcomeScreenTest : public QObject {
 private slots:
     void coversTheScreenWithFourCentredLines()
     {
-        WelcomeScreen screen(QStringLiteral("Version 1.0"), anHour, QString());
+        DecodingPool pool;
+        WelcomeScreen screen(QStringLiteral("Version 1.0"), anHour, QString(), &pool);
         screen.showModal();
         const QRect whole = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(screen.geometry(), whole);
@@ -106,7 +108,8 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(QColor, ink);
         QFETCH(QColor, paper);
-        WelcomeScreen screen(QStringLiteral("Version 1.0"), anHour, QString());
+        DecodingPool pool;
+        WelcomeScreen screen(QStringLiteral("Version 1.0"), anHour, QString(), &pool);
         const QLabel *line = label(screen, name.toLatin1().constData());
         QCOMPARE(line->font().pointSizeF(), points);
         QCOMPARE(line->font().bold(), bold);
@@ -126,7 +129,8 @@ private slots:
     void startUpScreenCloses()
     {
         QFETCH(QString, how);
-        WelcomeScreen screen(QStringLiteral("Version 1.0"), anHour, QString());
+        DecodingPool pool;
+        WelcomeScreen screen(QStringLiteral("Version 1.0"), anHour, QString(), &pool);
         QSignalSpy closed(&screen, &WelcomeScreen::closed);
         QSignalSpy about(&screen, &WelcomeScreen::aboutRequested);
         screen.showModal();
@@ -147,7 +151,8 @@ private slots:
 
     void theTimerRunsTheScreen()
     {
-        WelcomeScreen screen(QStringLiteral("Version 1.0"), 1, QString());
+        DecodingPool pool;
+        WelcomeScreen screen(QStringLiteral("Version 1.0"), 1, QString(), &pool);
         QSignalSpy closed(&screen, &WelcomeScreen::closed);
         screen.showModal();
         QTRY_COMPARE(closed.size(), 1);
@@ -169,7 +174,8 @@ private slots:
         QFETCH(int, missing);
         QFETCH(int, damaged);
         Samples samples(missing, damaged);
-        WelcomeScreen screen(QStringLiteral("Version 1.0"), anHour, samples.dir.path());
+        DecodingPool pool;
+        WelcomeScreen screen(QStringLiteral("Version 1.0"), anHour, samples.dir.path(), &pool);
         QSignalSpy closed(&screen, &WelcomeScreen::closed);
         screen.startDemo();
         QCOMPARE(screen.windowModality(), Qt::NonModal);
@@ -196,7 +202,8 @@ private slots:
     void f5EndsTheShowAndTheNextStartsAgain()
     {
         Samples samples;
-        WelcomeScreen screen(QStringLiteral("Version 1.0"), anHour, samples.dir.path());
+        DecodingPool pool;
+        WelcomeScreen screen(QStringLiteral("Version 1.0"), anHour, samples.dir.path(), &pool);
         screen.startDemo();
         for (int i = 0; i < 3; ++i)
             tickAndWait(screen);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/document_controller.h"
-#include "document/list_file.h"
 #include "player/playback_controller.h"
-#include "setup/slide_list_model.h"
+#include "slides/list_file.h"
+#include "slides/slide_list_model.h"
 #include "support/test_support.h"
 
 #include <QFile>

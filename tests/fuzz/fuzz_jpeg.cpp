@@ -2,8 +2,8 @@
 // libFuzzer target: the whole JPEG path (header, EXIF orientation, decoding into the
 // picture's buffer at full and reduced scale, CMYK, turning) must neither crash nor
 // touch memory it should not. Seeded with tests/fixtures/jpeg.
-#include "player/jpeg_decoder.h"
-#include "player/picture_decoder.h"
+#include "imaging/jpeg_decoder.h"
+#include "imaging/picture_decoder.h"
 
 #include <QCoreApplication>
 #include <cstddef>

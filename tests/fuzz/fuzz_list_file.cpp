@@ -2,7 +2,7 @@
 // libFuzzer target: any bytes through the slide-list parser must neither crash nor
 // touch memory they should not, and every entry it gives must be one a line can
 // hold again, reading back as itself.
-#include "document/list_file.h"
+#include "slides/list_file.h"
 
 #include <cstddef>
 #include <cstdint>

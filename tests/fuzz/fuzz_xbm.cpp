@@ -2,7 +2,7 @@
 // libFuzzer target: the XBM path (our look at the header, which tells an XBM file and
 // the size it declares, the memory rule, then Qt's reader) must neither crash nor
 // touch memory it should not. Seeded with tests/fixtures/xbm.
-#include "player/picture_decoder.h"
+#include "imaging/picture_decoder.h"
 
 #include <QCoreApplication>
 #include <cstddef>

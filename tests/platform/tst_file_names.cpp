@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "imaging/picture_decoder.h"
 #include "platform/file_names.h"
 #include "platform/file_probe.h"
 #include "platform/folder_listing.h"
 #include "platform/name_pattern.h"
-#include "player/picture_decoder.h"
 #include "support/test_support.h"
 #include "support/tree_snapshot.h"
 

@@ -2,7 +2,7 @@
 #include "platform/screen_saver_dbus.h"
 #include "player/playback_controller.h"
 #include "player/screen_awake.h"
-#include "setup/slide_list_model.h"
+#include "slides/slide_list_model.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "imaging/picture_decoder.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
-#include "player/picture_decoder.h"
 #include "player/playback_controller.h"
-#include "setup/slide_list_model.h"
+#include "slides/slide_list_model.h"
 #include "support/damaged_pictures.h"
 #include "support/test_support.h"
 
@@ -175,7 +175,8 @@ private slots:
         SlideListModel list;
         QItemSelectionModel selection(&list);
         PlaybackController playback(&list, &selection);
-        ImageWindow window;
+        DecodingPool pool;
+        ImageWindow window(&pool);
         playback.setDisplay(&window);
         const QString first = testing::writePicture(dir, "1-first.bmp", QSize(30, 20));
         const QString last = testing::writePicture(dir, "3-last.bmp", QSize(50, 40));
@@ -189,7 +190,7 @@ private slots:
         QTRY_COMPARE(window.viewer()->picturePath(), first);
         for (int i = 0; i < 3; ++i) {
             playback.timerTick();
-            loader.waitForIdle();
+            loader.pool()->waitForIdle();
             QCOMPARE(window.viewer()->picturePath(), first); // the earlier picture stays
             QVERIFY(selection.selectedIndexes().isEmpty());
         }

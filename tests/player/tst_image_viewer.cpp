@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "player/gif_animation.h"
+#include "player/gif_player.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "support/test_support.h"
@@ -48,7 +48,8 @@ private slots:
         QFETCH(QByteArray, format);
         QTemporaryDir dir;
         const QString path = writeSolid(dir, name, QSize(30, 20), Qt::white, format.constData());
-        ImageViewer viewer;
+        DecodingPool pool;
+        ImageViewer viewer(&pool);
         QVERIFY(load(viewer, path));
         QCOMPARE(viewer.pictureSize(), QSize(30, 20));
         QCOMPARE(viewer.size(), QSize(30, 20)); // auto-size takes the picture's size
@@ -61,7 +62,9 @@ private slots:
         const QString bad = testing::writeFile(dir, QStringLiteral("bad.jpg"),
                                                "\xff\xd8\xff\xe0 this is not really a JPEG");
 
-        ImageViewer viewer;
+        DecodingPool pool;
+
+        ImageViewer viewer(&pool);
         QVERIFY(load(viewer, good));
         QSignalSpy failed(&viewer, &ImageViewer::pictureFailed);
         QVERIFY(!load(viewer, bad));
@@ -76,7 +79,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = writeSolid(dir, "wide.bmp", QSize(200, 100), Qt::red, "BMP");
-        ImageViewer viewer;
+        DecodingPool pool;
+        ImageViewer viewer(&pool);
         viewer.setAutoSize(false);
         viewer.resize(100, 100);
         QVERIFY(load(viewer, path));
@@ -93,7 +97,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = writeSolid(dir, "wide.bmp", QSize(400, 200), Qt::red, "BMP");
-        ImageViewer viewer;
+        DecodingPool pool;
+        ImageViewer viewer(&pool);
         viewer.setAutoSize(false);
         viewer.resize(100, 100);
         QVERIFY(load(viewer, path));
@@ -111,7 +116,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = writeSolid(dir, "small.bmp", QSize(20, 20), Qt::green, "BMP");
-        ImageViewer viewer;
+        DecodingPool pool;
+        ImageViewer viewer(&pool);
         viewer.setAutoSize(false);
         viewer.resize(100, 60);
         QVERIFY(load(viewer, path));
@@ -136,7 +142,8 @@ private slots:
         QFETCH(int, code);
         QFETCH(QSize, size);
         QTemporaryDir dir;
-        ImageWindow window;
+        DecodingPool pool;
+        ImageWindow window(&pool);
         window.move(5, 7);
         window.setViewSize(code);
         QCOMPARE(window.size(), size);
@@ -153,7 +160,8 @@ private slots:
     void autoSizeAfterAFixedSizeWaitsForTheNextPicture()
     {
         QTemporaryDir dir;
-        ImageWindow window;
+        DecodingPool pool;
+        ImageWindow window(&pool);
         window.setViewSize(1);
         QVERIFY(show(window, writeSolid(dir, "a.bmp", QSize(50, 40), Qt::blue, "BMP")));
         window.setViewSize(0);
@@ -166,7 +174,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = writeSolid(dir, "c.bmp", QSize(100, 50), Qt::blue, "BMP");
-        ImageWindow window;
+        DecodingPool pool;
+        ImageWindow window(&pool);
         QVERIFY(!window.isVisible());
         QVERIFY(show(window, path));
         const QSize screen = screenSize();
@@ -187,11 +196,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = writeSolid(dir, "slow.bmp", QSize(300, 200), Qt::blue, "BMP");
-        ImageWindow window;
+        DecodingPool pool;
+        ImageWindow window(&pool);
         bool called = false;
         window.showPicture(path, [&called](bool) { called = true; });
         window.hideWindow();
-        window.viewer()->loader().waitForIdle();
+        window.viewer()->loader().pool()->waitForIdle();
         QTest::qWait(50);
         QVERIFY(!called);
         QVERIFY(!window.isVisible());
@@ -203,11 +213,12 @@ private slots:
         QTemporaryDir dir;
         const QString first = writeSolid(dir, "first.bmp", QSize(30, 20), Qt::red, "BMP");
         const QString second = writeSolid(dir, "second.bmp", QSize(40, 20), Qt::green, "BMP");
-        ImageViewer viewer;
+        DecodingPool pool;
+        ImageViewer viewer(&pool);
         QSignalSpy loaded(&viewer, &ImageViewer::pictureLoaded);
         viewer.setPicturePath(first);
         viewer.setPicturePath(second);
-        viewer.loader().waitForIdle();
+        viewer.loader().pool()->waitForIdle();
         QTRY_COMPARE(loaded.size(), 1);
         QCOMPARE(viewer.picturePath(), second);
     }
@@ -225,7 +236,8 @@ private slots:
     {
         QFETCH(int, viewSize);
         QFETCH(bool, thenHide);
-        ImageWindow window;
+        DecodingPool pool;
+        ImageWindow window(&pool);
         window.setViewSize(viewSize);
         ImageViewer &viewer = *window.viewer();
         QVERIFY(show(window, QStringLiteral(VANTALOOP_FIXTURES "/gif/four-frames-loop-2.gif")));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/playback_controller.h"
 #include "player/slide_display.h"
-#include "setup/slide_list_model.h"
+#include "slides/slide_list_model.h"
 #include "support/test_support.h"
 
 #include <QFile>

@@ -41,7 +41,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QImage source = checkerboard(QSize(41, 31));
-        ImageWindow window;
+        DecodingPool pool;
+        ImageWindow window(&pool);
         QVERIFY(testing::show(window, testing::writeImage(dir, "check.bmp", source)));
         QCOMPARE(window.viewer()->pictureSize(), QSize(41, 31));
         QCOMPARE(window.viewer()->size(), QSize(21, 16));
@@ -64,7 +65,8 @@ private slots:
         QTemporaryDir dir;
         QImage wide(QSize(2000, 1000), QImage::Format_RGB32);
         wide.fill(Qt::red);
-        ImageWindow window;
+        DecodingPool pool;
+        ImageWindow window(&pool);
         window.setViewSize(1);
         QVERIFY(testing::show(window, testing::writeImage(dir, "wide.bmp", wide)));
         QCOMPARE(window.size(), QSize(640, 480));
@@ -89,7 +91,8 @@ private slots:
         QTemporaryDir dir;
         for (int k = 0; k < 5; ++k)
             testing::writePicture(dir, QStringLiteral("pic%1.jpg").arg(k), QSize(120, 90), "JPEG");
-        WelcomeScreen screen(QStringLiteral("Version 1.0"), 3600 * 1000, dir.path());
+        DecodingPool pool;
+        WelcomeScreen screen(QStringLiteral("Version 1.0"), 3600 * 1000, dir.path(), &pool);
         screen.startDemo();
         QSignalSpy loaded(screen.viewer(), &ImageViewer::pictureLoaded);
         screen.tick();

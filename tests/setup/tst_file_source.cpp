@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "browse/folder_walk.h"
 #include "setup/file_source.h"
-#include "setup/folder_walk.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "player/playback_controller.h"
 #include "player/slide_display.h"
 #include "setup/setup_controller.h"
-#include "setup/slide_list_model.h"
+#include "slides/slide_list_model.h"
 #include "support/test_support.h"
 
 #include <QItemSelectionModel>
@@ -34,11 +34,13 @@ struct Setup {
     QItemSelectionModel selection{&list};
     PlaybackController playback{&list, &selection};
     DocumentController document{&list, &playback, &prompts, dir.path()};
-    SetupController setup{&list, &selection, &playback, &document, &prompts};
+    SetupController setup{&list, &selection, &playback, &prompts};
     CountingDisplay display;
 
     explicit Setup(int pictures = 10)
     {
+        QObject::connect(&setup, &SetupController::listEdited, &document,
+                         [this] { document.setModified(true); });
         QStringList paths;
         for (int i = 0; i < pictures; ++i)
             paths.append(testing::writePicture(dir, QStringLiteral("%1.bmp").arg(i), QSize(2, 2)));

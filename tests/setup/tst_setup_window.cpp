@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "browse/browse_widgets.h"
 #include "document/document_controller.h"
 #include "player/playback_controller.h"
-#include "setup/browse_widgets.h"
 #include "setup/file_source.h"
 #include "setup/setup_controller.h"
 #include "setup/setup_window.h"
-#include "setup/slide_list_model.h"
+#include "slides/slide_list_model.h"
 #include "support/layout_check.h"
 #include "support/test_support.h"
 
@@ -43,13 +43,15 @@ struct Window {
     QItemSelectionModel selection{&list};
     PlaybackController playback{&list, &selection};
     DocumentController document{&list, &playback, &prompts, dir.path()};
-    SetupController setup{&list, &selection, &playback, &document, &prompts};
+    SetupController setup{&list, &selection, &playback, &prompts};
     DriveFolders driveFolders;
     FileSource source{&volumes, &prompts, &driveFolders};
     SetupWindow window{&list, &selection, &playback, &setup, &source};
 
     explicit Window(QSize size = {900, 600})
     {
+        QObject::connect(&setup, &SetupController::listEdited, &document,
+                         [this] { document.setModified(true); });
         for (const char *name : {"b.jpg", "a.jpg", "sub/c.jpg", "skip.gif"}) {
             QDir(dir.path()).mkpath(QStringLiteral("sub"));
             testing::writeFile(dir, QLatin1String(name));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "player/picture_decoder.h"
+#include "imaging/picture_decoder.h"
 #include "support/bmp_writer.h"
 #include "support/gif_writer.h"
 

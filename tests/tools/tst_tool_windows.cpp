@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
+#include "browse/browse_widgets.h"
 #include "player/floating_toolbar.h"
-#include "setup/browse_widgets.h"
 #include "support/test_support.h"
 #include "tools/attribute_window.h"
 #include "tools/extension_window.h"

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "imaging/decoded_picture.h"
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QSize>
+
+namespace vantaloop::jpeg {
+
+// True when the bytes start like a JPEG file.
+bool looksLikeJpeg(QByteArrayView data);
+
+// The EXIF orientation (1 to 8) the file carries; 1 when it has none.
+int exifOrientation(QByteArrayView data);
+
+// The picture turned as an EXIF orientation says.
+QImage oriented(QImage image, int orientation);
+
+// A scale libjpeg decodes at: num / denom of the stored size.
+struct Scale {
+    int num = 1;
+    int denom = 1;
+    QSize applied(QSize size) const;
+};
+
+// The smallest scale at which a picture stored at size (before any turn) still
+// covers cover, or as much of it as the picture has; 1/1 when cover is invalid.
+Scale coveringScale(QSize size, QSize cover);
+
+// Decodes with libjpeg straight into the image's buffer. With cover valid, at the
+// smallest scale whose upright size still covers cover (the size the picture will be
+// shown at); otherwise at full size. limit bounds what the decode holds at its peak.
+// A picture is shown only when the library wrote every line of it: warnings (stray
+// bytes, corrupt data it works round, a cut-off file) are no failure, a fatal error
+// is, even after lines were written. 12-bit, lossless and hierarchical JPEGs are a
+// kind this program does not show (Unsupported), not damage.
+DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit);
+
+} // namespace vantaloop::jpeg

@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "imaging/picture_decoder.h"
+
+#include "imaging/bmp_decoder.h"
+#include "imaging/fit.h"
+#include "imaging/gif_decoder.h"
+#include "imaging/jpeg_decoder.h"
+#include "imaging/pcx/pcx_header.h"
+#include "platform/file_names.h"
+#include "platform/image_memory.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace vantaloop {
+
+namespace {
+
+// Qt's readers count at least four bytes a pixel against their limit, whatever the
+// format; the real rule is ours (checked before Qt reads), so Qt's limit only has to
+// stay out of its way. Set once: it is shared by every thread.
+void setQtAllocationLimitOnce()
+{
+    static const bool set = [] {
+        QImageReader::setAllocationLimit(int(4 * DecodeLimitBytes / (qint64(1024) * 1024)));
+        return true;
+    }();
+    Q_UNUSED(set);
+}
+
+} // namespace
+
+namespace {
+
+DecodeFailure pcxFailure(pcx::Problem problem)
+{
+    switch (problem) {
+    case pcx::Problem::UnknownLayout:
+        return DecodeFailure::Unsupported;
+    case pcx::Problem::NotPcx:
+        return DecodeFailure::NotAPicture;
+    default:
+        return DecodeFailure::Damaged;
+    }
+}
+
+// What a decode through Qt holds at its peak: the file and the copy a reader may make
+// of it, and the picture.
+qint64 peakThroughQt(const QByteArray &data, QSize size, QImage::Format format)
+{
+    return 2 * data.size() + imageBytes(size, format);
+}
+
+// Everything not read by a decoder of ours: PCX (our plugin), XBM and the formats
+// beyond the five. format is empty to let Qt tell from the content.
+DecodedPicture decodeWithQt(const QByteArray &data, const QByteArray &format, qint64 limit)
+{
+    setQtAllocationLimitOnce();
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return decodeFailed(format.isEmpty() ? DecodeFailure::NotAPicture : DecodeFailure::Damaged);
+
+    // Formats that do not tell their size first are counted after.
+    const QSize size = reader.size();
+    const QImage::Format imageFormat = reader.imageFormat() != QImage::Format_Invalid
+                                           ? reader.imageFormat()
+                                           : QImage::Format_ARGB32;
+    if (size.isValid() && peakThroughQt(data, size, imageFormat) > limit)
+        return decodeFailed(DecodeFailure::TooLarge, size);
+
+    DecodedPicture result;
+    if (!reader.read(&result.image)) {
+        return decodeFailed(reader.error() == QImageReader::UnsupportedFormatError
+                                ? DecodeFailure::NotAPicture
+                                : DecodeFailure::Damaged);
+    }
+    if (peakThroughQt(data, result.image.size(), result.image.format()) > limit)
+        return decodeFailed(DecodeFailure::TooLarge, result.image.size());
+    result.naturalSize = result.image.size();
+    return result;
+}
+
+// The size an XBM file declares in its two #define lines, which must come first
+// (after any comment lines), as Qt's reader takes them; nothing when the bytes do not
+// start like an XBM file. Sides are kept in 64 bits: a file may declare anything.
+std::optional<std::pair<qint64, qint64>> xbmDeclaredSize(QByteArrayView data)
+{
+    // Qt's reader looks no further than its first 4 KiB for the header.
+    QList<QByteArrayView> lines;
+    for (QByteArrayView rest = data.first(qMin<qsizetype>(data.size(), 4096)); !rest.isEmpty();) {
+        const qsizetype end = rest.indexOf('\n');
+        lines.append(end < 0 ? rest : rest.first(end));
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+    }
+    qsizetype at = 0;
+    while (at < lines.size() && !lines[at].startsWith('#'))
+        ++at;
+    qint64 sides[2] = {0, 0};
+    for (qint64 &side : sides) {
+        if (at >= lines.size())
+            return std::nullopt;
+        const QList<QByteArray> words = lines[at++].toByteArray().simplified().split(' ');
+        bool number = false;
+        side = words.size() == 3 && words[0] == "#define" ? words[2].toLongLong(&number) : 0;
+        if (!number)
+            return std::nullopt;
+    }
+    return std::pair{sides[0], sides[1]};
+}
+
+// Qt's XBM reader takes at most this many pixels a side, and calls a file declaring
+// more no XBM at all.
+constexpr qint64 XbmLargestSide = 32767;
+
+DecodedPicture decodeXbm(const QByteArray &data, std::pair<qint64, qint64> declared, qint64 limit)
+{
+    const auto [width, height] = declared;
+    const QSize size =
+        width <= std::numeric_limits<int>::max() && height <= std::numeric_limits<int>::max()
+            ? QSize(int(width), int(height))
+            : QSize();
+    // Checked before Qt's reader, which reads the whole picture only to say it can.
+    if (width > XbmLargestSide || height > XbmLargestSide ||
+        peakThroughQt(data, size, QImage::Format_MonoLSB) > limit)
+        return decodeFailed(DecodeFailure::TooLarge, size);
+    DecodedPicture decoded = decodeWithQt(data, "xbm", limit);
+    // Qt's reader fails in the same way when its picture cannot be allocated.
+    if (decoded.failure == DecodeFailure::Damaged && !size.isEmpty() &&
+        QImage(size, QImage::Format_MonoLSB).isNull())
+        return decodeFailed(DecodeFailure::NoMemory);
+    return decoded;
+}
+
+DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 limit)
+{
+    if (jpeg::looksLikeJpeg(data))
+        return jpeg::decode(data, fitInto, limit);
+    if (gif::looksLikeGif(data))
+        return gif::decodeFirstFrame(data, limit);
+    if (bmp::looksLikeBmp(data))
+        return bmp::decode(data, limit);
+    if (pcx::hasSignature(data)) {
+        pcx::Problem problem = pcx::Problem::None;
+        pcx::parseHeader(QByteArrayView(data).first(qMin(data.size(), pcx::HeaderSize)), &problem);
+        if (problem != pcx::Problem::None)
+            return decodeFailed(pcxFailure(problem));
+        return decodeWithQt(data, "pcx", limit);
+    }
+    if (const auto declared = xbmDeclaredSize(data))
+        return decodeXbm(data, *declared, limit);
+    return decodeWithQt(data, {}, limit);
+}
+
+} // namespace
+
+DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto, qint64 limit)
+{
+    DecodedPicture result = decodeByContent(data, fitInto, limit);
+    if (result.ok())
+        result.image = fitPicture(std::move(result.image), fitInto);
+    return result;
+}
+
+DecodeFailure readPictureFile(const QString &path, QByteArray &bytes)
+{
+    QFile file;
+    if (!platform::openForReading(file, path).isEmpty())
+        return DecodeFailure::Unreadable;
+    // The file's bytes are part of what the decode holds.
+    if (file.size() > DecodeLimitBytes)
+        return DecodeFailure::TooLarge;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return DecodeFailure::Unreadable;
+    return DecodeFailure::None;
+}
+
+DecodedPicture decodePicture(const QString &path, QSize fitInto)
+{
+    QByteArray data;
+    const DecodeFailure failure = readPictureFile(path, data);
+    if (failure != DecodeFailure::None)
+        return decodeFailed(failure);
+    DecodedPicture result = decodePictureData(data, fitInto);
+    if (result.animated)
+        result.source = std::move(data);
+    return result;
+}
+
+} // namespace vantaloop

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "imaging/decoded_picture.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+namespace vantaloop {
+
+// The bytes of a picture file, refused (Unreadable, TooLarge) as a decode would be.
+DecodeFailure readPictureFile(const QString &path, QByteArray &bytes);
+
+// Decodes the picture at path, its format taken from the content rather than the
+// name (PCX included), turned as its orientation tag says. With fitInto valid, a
+// larger picture comes back scaled down to fit it, proportions kept (JPEG is decoded
+// at a reduced scale to begin with); a smaller one stays at its own size. A pure
+// function, safe to run off the UI thread.
+DecodedPicture decodePicture(const QString &path, QSize fitInto = {});
+
+// The same for a file's bytes already read, under the given memory limit.
+DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto = {},
+                                 qint64 limit = DecodeLimitBytes);
+
+} // namespace vantaloop

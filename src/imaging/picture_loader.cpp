@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "imaging/picture_loader.h"
+
+#include "platform/file_probe.h"
+#include "platform/physical_memory.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent>
+#include <algorithm>
+
+namespace vantaloop {
+
+namespace {
+
+constexpr qint64 MiB = qint64(1024) * 1024;
+
+} // namespace
+
+qint64 cacheBoundFor(qint64 physicalMemoryBytes)
+{
+    if (physicalMemoryBytes <= 0)
+        return 512 * MiB;
+    return std::clamp(physicalMemoryBytes / 8, 128 * MiB, 2048 * MiB);
+}
+
+qint64 DecodingPool::defaultCacheBytes()
+{
+    return cacheBoundFor(platform::physicalMemoryBytes());
+}
+
+DecodingPool::DecodingPool(qint64 cacheBytes, QObject *parent, int threads, DecodeFunction decode)
+    : QObject(parent)
+    , m_decode(std::move(decode))
+    , m_cache(int(cacheBytes / 1024))
+{
+    m_pool.setMaxThreadCount(std::max(2, threads));
+}
+
+DecodingPool::~DecodingPool()
+{
+    // Decodes still running finish into nothing; they hold no reference to us.
+    for (const Running &running : std::as_const(m_running))
+        running.watcher->disconnect();
+    m_pool.waitForDone();
+    for (PictureLoader *loader : std::as_const(m_loaders))
+        loader->m_pool = nullptr;
+}
+
+const DecodingPool::Entry *DecodingPool::freshEntry(const Key &key)
+{
+    const Entry *entry = m_cache.object(key);
+    if (!entry)
+        return nullptr;
+    if (platform::fileStamp(key.path) == entry->stamp)
+        return entry;
+    m_cache.remove(key); // changed on disk since: read it again
+    return nullptr;
+}
+
+bool DecodingPool::waits(const std::optional<Key> &key) const
+{
+    return key && !m_running.contains(*key) && !m_cache.contains(*key);
+}
+
+void DecodingPool::schedule()
+{
+    const int threads = m_pool.maxThreadCount();
+    bool asked = false;
+    for (const PictureLoader *loader : std::as_const(m_loaders)) {
+        for (const std::optional<Key> *wanted : {&loader->m_wanted, &loader->m_refitWanted}) {
+            if (waits(*wanted) && m_running.size() < threads)
+                start(**wanted, false);
+            asked = asked || waits(*wanted);
+        }
+    }
+    if (asked)
+        return; // a picture asked for goes first when a thread comes free
+    // One thread always stays free of decoding ahead, for the next picture asked for.
+    // The viewers take turns.
+    auto aheadRunning = std::count_if(m_running.cbegin(), m_running.cend(),
+                                      [](const Running &running) { return running.ahead; });
+    const auto threadFree = [&] {
+        return aheadRunning < threads - 1 && m_running.size() < threads;
+    };
+    for (bool started = true; started && threadFree();) {
+        started = false;
+        for (PictureLoader *loader : std::as_const(m_loaders)) {
+            if (!threadFree())
+                break;
+            if (const std::optional<Key> key = nextAhead(*loader)) {
+                start(*key, true);
+                ++aheadRunning;
+                started = true;
+            }
+        }
+    }
+}
+
+std::optional<DecodingPool::Key> DecodingPool::nextAhead(PictureLoader &loader)
+{
+    while (!loader.m_ahead.isEmpty()) {
+        Key key = loader.m_ahead.takeFirst();
+        if (!m_running.contains(key) && !freshEntry(key) && platform::fileStamp(key.path).exists())
+            return key;
+    }
+    return std::nullopt;
+}
+
+void DecodingPool::start(const Key &key, bool ahead)
+{
+    auto *watcher = new QFutureWatcher<Entry>(this);
+    m_running.insert(key, {watcher, ahead});
+    connect(watcher, &QFutureWatcher<Entry>::finished, this, [this, key, watcher] {
+        const Entry entry = watcher->result();
+        m_running.remove(key);
+        watcher->deleteLater();
+        finished(key, entry);
+        schedule();
+    });
+    watcher->setFuture(QtConcurrent::run(&m_pool, [decode = m_decode, key] {
+        const platform::FileStamp stamp = platform::fileStamp(key.path);
+        Entry entry{decode(key.path, key.fit), stamp};
+        // Set here, while the picture is not shared: later it would cost a copy.
+        entry.picture.image.setDevicePixelRatio(key.ratio);
+        return entry;
+    }));
+}
+
+void DecodingPool::finished(const Key &key, const Entry &entry)
+{
+    // A picture larger than the whole cache is shown but not kept.
+    if (entry.picture.ok()) {
+        const auto cost = qMax<qsizetype>(
+            1, (entry.picture.image.sizeInBytes() + entry.picture.source.size()) / 1024);
+        if (cost <= m_cache.maxCost())
+            m_cache.insert(key, new Entry(entry), cost);
+    }
+    // A loader may go while it is told (its viewer closed by the slot of another).
+    const QList<PictureLoader *> loaders = m_loaders;
+    for (PictureLoader *loader : loaders) {
+        if (m_loaders.contains(loader))
+            loader->finished(key, entry.picture);
+    }
+}
+
+void DecodingPool::waitForIdle()
+{
+    while (!m_running.isEmpty()) {
+        m_running.begin().value().watcher->waitForFinished();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
+PictureLoader::PictureLoader(DecodingPool *pool, QObject *parent)
+    : QObject(parent)
+    , m_pool(pool)
+{
+    m_pool->m_loaders.append(this);
+}
+
+PictureLoader::~PictureLoader()
+{
+    if (m_pool)
+        m_pool->m_loaders.removeOne(this);
+}
+
+void PictureLoader::request(const QString &path, QSize fitInto, qreal ratio)
+{
+    // Whatever was asked for before is not reported any more, and decoding ahead for
+    // the earlier slide is stale: the new slide's neighbours are asked for once it is
+    // on screen.
+    cancel();
+    const Key key{path, fitInto, ratio};
+    if (const DecodingPool::Entry *entry = m_pool->freshEntry(key)) {
+        emit loaded(path, entry->picture);
+        return;
+    }
+    m_wanted = key;
+    m_pool->schedule();
+}
+
+void PictureLoader::cancel()
+{
+    m_wanted.reset();
+    m_refitWanted.reset();
+    m_ahead.clear();
+}
+
+void PictureLoader::refit(const QString &path, QSize fitInto, qreal ratio)
+{
+    const Key key{path, fitInto, ratio};
+    m_refitWanted.reset();
+    if (const DecodingPool::Entry *entry = m_pool->freshEntry(key)) {
+        emit refitted(path, entry->picture);
+        return;
+    }
+    m_refitWanted = key;
+    m_pool->schedule();
+}
+
+void PictureLoader::prefetch(const QStringList &paths, QSize fitInto, qreal ratio)
+{
+    if (!m_decodeAhead)
+        return;
+    m_ahead.clear();
+    for (const QString &path : paths)
+        m_ahead.append({path, fitInto, ratio});
+    m_pool->schedule();
+}
+
+void PictureLoader::finished(const Key &key, const DecodedPicture &picture)
+{
+    if (m_wanted && *m_wanted == key) {
+        m_wanted.reset();
+        if (picture.ok())
+            emit loaded(key.path, picture);
+        else
+            emit failed(key.path, picture.error);
+    } else if (m_refitWanted && *m_refitWanted == key) {
+        m_refitWanted.reset();
+        if (picture.ok())
+            emit refitted(key.path, picture);
+    }
+}
+
+} // namespace vantaloop

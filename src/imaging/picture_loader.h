@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "imaging/picture_decoder.h"
+#include "platform/file_probe.h"
+
+#include <QCache>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QThread>
+#include <QThreadPool>
+#include <functional>
+#include <optional>
+
+namespace vantaloop {
+
+// The decoded-picture cache's bound on a machine with this much physical memory: an
+// eighth of it, at least 128 MiB and at most 2 GiB; 512 MiB when the size is unknown
+// (0 or less). 128 MiB still holds one 24-megapixel picture; beyond 2 GiB more
+// pictures decoded ahead would not make the show any quicker.
+qint64 cacheBoundFor(qint64 physicalMemoryBytes);
+
+class PictureLoader;
+
+// The process's decoding: the worker threads and the cache of decoded pictures,
+// bounded by memory, shared by every window that shows pictures (one bound and one
+// pool, however many viewers). Each viewer asks through a PictureLoader of its own.
+//
+// Work that has not started waits in the loaders' queues: the pictures asked for
+// first, decoding ahead only while nothing asked for waits, and never on the last
+// free thread, so a picture asked for starts at once unless every thread is busy
+// with pictures asked for earlier. A decode under way runs to its end and its picture
+// still goes to the cache.
+class DecodingPool : public QObject {
+    Q_OBJECT
+
+public:
+    using DecodeFunction = std::function<DecodedPicture(const QString &path, QSize fitInto)>;
+
+    // The bound for this machine's physical memory (cacheBoundFor).
+    static qint64 defaultCacheBytes();
+
+    // threads below 2 are taken as 2: one for decoding ahead, one kept for the
+    // picture asked for. decode stands in for decodePicture in tests.
+    explicit DecodingPool(qint64 cacheBytes = defaultCacheBytes(), QObject *parent = nullptr,
+                          int threads = QThread::idealThreadCount(),
+                          DecodeFunction decode = decodePicture);
+    ~DecodingPool() override;
+
+    qint64 cachedBytes() const { return qint64(m_cache.totalCost()) * 1024; }
+    qint64 cacheLimit() const { return qint64(m_cache.maxCost()) * 1024; }
+    // Waits for every decode under way and queued (tests and benchmarks).
+    void waitForIdle();
+
+private:
+    friend class PictureLoader;
+
+    struct Key {
+        QString path;
+        QSize fit;
+        qreal ratio = 1;
+        friend bool operator==(const Key &, const Key &) = default;
+        friend size_t qHash(const Key &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.path, key.fit.width(), key.fit.height(), key.ratio);
+        }
+    };
+    struct Entry {
+        DecodedPicture picture;
+        platform::FileStamp stamp;
+    };
+    struct Running {
+        QFutureWatcher<Entry> *watcher = nullptr;
+        bool ahead = false; // started as decoding ahead
+    };
+
+    // The cached picture for key, while its file is unchanged on disk.
+    const Entry *freshEntry(const Key &key);
+    // A key asked for that is neither cached nor decoding.
+    bool waits(const std::optional<Key> &key) const;
+    // Starts queued work on the free threads, the pictures asked for first.
+    void schedule();
+    // The next picture loader asks to decode ahead that is neither decoding nor cached,
+    // and whose file is there.
+    std::optional<Key> nextAhead(PictureLoader &loader);
+    void start(const Key &key, bool ahead);
+    void finished(const Key &key, const Entry &entry);
+
+    DecodeFunction m_decode;
+    // The pool's own workers, joined when it goes, so no decoding thread outlives it.
+    QThreadPool m_pool;
+    QCache<Key, Entry> m_cache;
+    QHash<Key, Running> m_running;
+    QList<PictureLoader *> m_loaders;
+};
+
+// One viewer's requests to the process's DecodingPool. Results arrive on the UI
+// thread; only the picture asked for last is reported, so a result the user has
+// stepped past is dropped. Waiting work the user has stepped past is dropped too.
+class PictureLoader : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PictureLoader(DecodingPool *pool, QObject *parent = nullptr);
+    ~PictureLoader() override;
+
+    // Asks for a picture fitted into fitInto (invalid: its own size), in pixels. The
+    // picture comes with the screen's device pixel ratio set, as it is drawn. A
+    // picture in the cache, unchanged on disk, is reported before this returns.
+    void request(const QString &path, QSize fitInto, qreal ratio = 1);
+    // Forgets the picture asked for (its result will not be reported) and the
+    // decoding ahead not yet started.
+    void cancel();
+    // Asks for the picture on screen again at another size; reported by refitted, so
+    // it counts as no new picture.
+    void refit(const QString &path, QSize fitInto, qreal ratio = 1);
+    // Decodes pictures ahead into the cache, in this order, in place of any asked
+    // ahead earlier and not yet started; files that have gone are skipped.
+    void prefetch(const QStringList &paths, QSize fitInto, qreal ratio = 1);
+    void setDecodeAhead(bool on) { m_decodeAhead = on; }
+
+    DecodingPool *pool() const { return m_pool; }
+
+signals:
+    void loaded(const QString &path, const vantaloop::DecodedPicture &picture);
+    void failed(const QString &path, const QString &error);
+    void refitted(const QString &path, const vantaloop::DecodedPicture &picture);
+
+private:
+    friend class DecodingPool;
+    using Key = DecodingPool::Key;
+
+    // A decode the pool finished: reported when it is the picture asked for.
+    void finished(const Key &key, const DecodedPicture &picture);
+
+    DecodingPool *m_pool;
+    std::optional<Key> m_wanted;
+    std::optional<Key> m_refitWanted;
+    QList<Key> m_ahead; // decoding ahead not yet started, in order
+    bool m_decodeAhead = true;
+};
+
+} // namespace vantaloop
+
+Q_DECLARE_METATYPE(vantaloop::DecodedPicture)

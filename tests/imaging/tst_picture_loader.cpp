@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "imaging/picture_loader.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWaitCondition>
+#include <memory>
+
+using namespace vantaloop;
+
+namespace {
+
+constexpr qint64 MiB = qint64(1024) * 1024;
+
+// Stands in for the decoder: records which pictures start decoding, in order, and
+// holds each one until the test lets it finish.
+class DecodeGate {
+public:
+    DecodingPool::DecodeFunction decoder(const std::shared_ptr<DecodeGate> &self)
+    {
+        return [self](const QString &path, QSize fit) {
+            QMutexLocker lock(&self->m_mutex);
+            self->m_started.append(QFileInfo(path).fileName());
+            while (!self->m_all && !self->m_released.contains(QFileInfo(path).fileName()))
+                self->m_changed.wait(&self->m_mutex);
+            lock.unlock();
+            return decodePicture(path, fit);
+        };
+    }
+    QStringList started()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_started;
+    }
+    // The order decodes started in; the first two start together on the two threads,
+    // in either order.
+    QStringList startOrder()
+    {
+        QStringList order = started();
+        if (order.size() >= 2 && order[1] < order[0])
+            order.swapItemsAt(0, 1);
+        return order;
+    }
+    // Waits, handling the loader's events meanwhile, until n decodes have started.
+    bool waitStarted(qsizetype n)
+    {
+        return QTest::qWaitFor([&] { return started().size() >= n; }, 10000);
+    }
+    void release(const QString &name)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_released.insert(name);
+        m_changed.wakeAll();
+    }
+    void releaseAll()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_all = true;
+        m_changed.wakeAll();
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    QStringList m_started;
+    QSet<QString> m_released;
+    bool m_all = false;
+};
+
+} // namespace
+
+class PictureLoaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadsOffTheUiThreadThenAtOnceFromTheCache()
+    {
+        QTemporaryDir dir;
+        const QString path = testing::writePicture(dir, "a.bmp", QSize(40, 30));
+        DecodingPool pool;
+        PictureLoader loader(&pool);
+        QSignalSpy loaded(&loader, &PictureLoader::loaded);
+        loader.request(path, {});
+        QVERIFY(loaded.isEmpty()); // decoding has only started
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.first().at(1).value<DecodedPicture>().image.size(), QSize(40, 30));
+        loader.request(path, {});
+        QCOMPARE(loaded.size(), 2); // from the cache, before request returned
+    }
+
+    void aFileChangedOnDiskIsReadAgain()
+    {
+        QTemporaryDir dir;
+        const QString path = testing::writePicture(dir, "a.bmp", QSize(40, 30));
+        DecodingPool pool;
+        PictureLoader loader(&pool);
+        QSignalSpy loaded(&loader, &PictureLoader::loaded);
+        loader.request(path, {});
+        QVERIFY(loaded.wait(10000));
+        testing::writePicture(dir, "a.bmp", QSize(50, 30));
+        loader.request(path, {});
+        QCOMPARE(loaded.size(), 1);
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.last().at(1).value<DecodedPicture>().image.size(), QSize(50, 30));
+    }
+
+    void decodedAheadIsReadyWhenAskedFor()
+    {
+        QTemporaryDir dir;
+        const QString next = testing::writePicture(dir, "next.bmp", QSize(40, 30));
+        DecodingPool pool;
+        PictureLoader loader(&pool);
+        QSignalSpy loaded(&loader, &PictureLoader::loaded);
+        loader.prefetch({next, dir.filePath(QStringLiteral("gone.bmp"))}, QSize(20, 20));
+        pool.waitForIdle();
+        QVERIFY(loaded.isEmpty()); // nobody asked yet
+        QVERIFY(pool.cachedBytes() > 0);
+        loader.request(next, QSize(20, 20));
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().at(1).value<DecodedPicture>().image.size(), QSize(20, 15));
+    }
+
+    void decodingAheadCanBeSwitchedOff()
+    {
+        QTemporaryDir dir;
+        const QString next = testing::writePicture(dir, "next.bmp", QSize(40, 30));
+        DecodingPool pool;
+        PictureLoader loader(&pool);
+        loader.setDecodeAhead(false);
+        loader.prefetch({next}, {});
+        pool.waitForIdle();
+        QCOMPARE(pool.cachedBytes(), 0);
+    }
+
+    void theCacheStaysWithinItsBound()
+    {
+        QTemporaryDir dir;
+        DecodingPool pool(64 * 1024);
+        PictureLoader loader(&pool);
+        QStringList paths;
+        for (int i = 0; i < 6; ++i)
+            paths.append(
+                testing::writePicture(dir, QStringLiteral("%1.bmp").arg(i), QSize(64, 64)));
+        loader.prefetch(paths, {});
+        pool.waitForIdle();
+        QVERIFY(pool.cachedBytes() > 0);
+        QVERIFY(pool.cachedBytes() <= pool.cacheLimit());
+    }
+
+    void onlyTheLastRequestIsReported()
+    {
+        QTemporaryDir dir;
+        const QString first = testing::writePicture(dir, "first.bmp", QSize(40, 30));
+        const QString second = testing::writePicture(dir, "second.bmp", QSize(50, 30));
+        DecodingPool pool;
+        PictureLoader loader(&pool);
+        QSignalSpy loaded(&loader, &PictureLoader::loaded);
+        loader.request(first, {});
+        loader.request(second, {});
+        pool.waitForIdle();
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().first().toString(), second);
+    }
+
+    // Two viewers share the process's pool: what one decoded ahead the other gets from
+    // the cache at once, and neither one's request takes the other's result.
+    void viewersShareOnePool()
+    {
+        QTemporaryDir dir;
+        const QString shared = testing::writePicture(dir, "shared.bmp", QSize(40, 30));
+        const QString own = testing::writePicture(dir, "own.bmp", QSize(50, 30));
+        DecodingPool pool;
+        PictureLoader show(&pool);
+        PictureLoader demo(&pool);
+        QSignalSpy shown(&show, &PictureLoader::loaded);
+        QSignalSpy demoShown(&demo, &PictureLoader::loaded);
+
+        show.prefetch({shared}, {});
+        pool.waitForIdle();
+        const qint64 cached = pool.cachedBytes();
+        QVERIFY(cached > 0);
+        demo.request(shared, {});
+        QCOMPARE(demoShown.size(), 1); // from the cache, before request returned
+        QCOMPARE(pool.cachedBytes(), cached);
+
+        show.request(own, {});
+        demo.request(shared, {});
+        pool.waitForIdle();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().first().toString(), own);
+        QCOMPARE(demoShown.size(), 2);
+    }
+
+    void theCacheBoundFollowsPhysicalMemory_data()
+    {
+        QTest::addColumn<qint64>("physical");
+        QTest::addColumn<qint64>("bound");
+        QTest::newRow("unknown") << qint64(0) << 512 * MiB;
+        QTest::newRow("negative") << qint64(-1) << 512 * MiB;
+        QTest::newRow("512 MiB: the floor") << 512 * MiB << 128 * MiB;
+        QTest::newRow("1 GiB: at the floor") << 1024 * MiB << 128 * MiB;
+        QTest::newRow("1 GiB and 8 bytes") << 1024 * MiB + 8 << 128 * MiB + 1;
+        QTest::newRow("4 GiB") << 4096 * MiB << 512 * MiB;
+        QTest::newRow("8 GiB") << 8192 * MiB << 1024 * MiB;
+        QTest::newRow("16 GiB: at the ceiling") << 16384 * MiB << 2048 * MiB;
+        QTest::newRow("256 GiB: the ceiling") << 262144 * MiB << 2048 * MiB;
+    }
+    void theCacheBoundFollowsPhysicalMemory()
+    {
+        QFETCH(qint64, physical);
+        QFETCH(qint64, bound);
+        QCOMPARE(cacheBoundFor(physical), bound);
+    }
+
+    // A picture larger than the whole cache is still shown, but not kept.
+    void aPictureLargerThanTheCacheIsShownUncached()
+    {
+        QTemporaryDir dir;
+        const QString path = testing::writePicture(dir, "big.bmp", QSize(200, 200));
+        DecodingPool pool(64 * 1024);
+        PictureLoader loader(&pool);
+        QSignalSpy loaded(&loader, &PictureLoader::loaded);
+        loader.request(path, {});
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.first().at(1).value<DecodedPicture>().image.size(), QSize(200, 200));
+        QCOMPARE(pool.cachedBytes(), 0);
+        loader.request(path, {});
+        QCOMPARE(loaded.size(), 1); // decoded again, not taken from the cache
+        QVERIFY(loaded.wait(10000));
+    }
+
+    // Stepping faster than pictures decode: a slide stepped past before its decode
+    // started is never decoded; the ones already running finish into the cache.
+    void workSteppedPastBeforeItStartsIsDropped()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char *name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
+            paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
+        auto gate = std::make_shared<DecodeGate>();
+        DecodingPool pool(64 * MiB, nullptr, 2, gate->decoder(gate));
+        PictureLoader loader(&pool);
+        const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
+        QSignalSpy loaded(&loader, &PictureLoader::loaded);
+
+        loader.request(paths[0], {});
+        loader.request(paths[1], {});
+        QVERIFY(gate->waitStarted(2)); // both threads busy
+        loader.request(paths[2], {});
+        loader.request(paths[3], {}); // c is stepped past while it waits
+        gate->release(QStringLiteral("a.bmp"));
+        QVERIFY(gate->waitStarted(3));
+        gate->releaseAll();
+        pool.waitForIdle();
+        QCOMPARE(gate->startOrder(), QStringList({"a.bmp", "b.bmp", "d.bmp"}));
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().first().toString(), paths[3]);
+
+        loader.request(paths[0], {}); // decoded though stepped past: in the cache
+        loader.request(paths[1], {});
+        QCOMPARE(loaded.size(), 3);
+    }
+
+    // The picture asked for starts before any decoding ahead, and decoding ahead
+    // leaves one thread free for the next picture asked for.
+    void thePictureAskedForGoesBeforeDecodingAhead()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char *name : {"a.bmp", "b.bmp", "w.bmp", "p1.bmp", "p2.bmp", "x.bmp"})
+            paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
+        auto gate = std::make_shared<DecodeGate>();
+        DecodingPool pool(64 * MiB, nullptr, 2, gate->decoder(gate));
+        PictureLoader loader(&pool);
+        const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
+        QSignalSpy loaded(&loader, &PictureLoader::loaded);
+
+        loader.request(paths[0], {});
+        loader.request(paths[1], {});
+        QVERIFY(gate->waitStarted(2));
+        loader.request(paths[2], {});              // w waits for a thread
+        loader.prefetch({paths[3], paths[4]}, {}); // queued behind it
+        gate->release(QStringLiteral("a.bmp"));
+        QVERIFY(gate->waitStarted(3));
+        QCOMPARE(gate->started().last(), QStringLiteral("w.bmp"));
+        gate->release(QStringLiteral("b.bmp"));
+        QVERIFY(gate->waitStarted(4));
+        QCOMPARE(gate->started().last(), QStringLiteral("p1.bmp"));
+        gate->release(QStringLiteral("w.bmp"));
+        QTRY_COMPARE(loaded.size(), 1); // w on screen; p1 still decoding ahead
+        // p2 waits, as it would take the last thread; x starts at once on it.
+        loader.request(paths[5], {});
+        QVERIFY(gate->waitStarted(5));
+        QCOMPARE(gate->started().last(), QStringLiteral("x.bmp"));
+        gate->releaseAll();
+        pool.waitForIdle();
+        // p2 was decoding ahead for the slide before x: stepped past, dropped.
+        QCOMPARE(gate->startOrder(), QStringList({"a.bmp", "b.bmp", "w.bmp", "p1.bmp", "x.bmp"}));
+        QCOMPARE(loaded.last().first().toString(), paths[5]);
+    }
+
+    // Stop: decoding ahead that has not started is dropped with the picture asked for.
+    void cancellingDropsDecodingAheadNotStarted()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char *name : {"p1.bmp", "p2.bmp"})
+            paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
+        auto gate = std::make_shared<DecodeGate>();
+        DecodingPool pool(64 * MiB, nullptr, 2, gate->decoder(gate));
+        PictureLoader loader(&pool);
+        const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
+        loader.prefetch(paths, {});
+        QVERIFY(gate->waitStarted(1)); // p2 waits: one thread stays free
+        loader.cancel();
+        gate->releaseAll();
+        pool.waitForIdle();
+        QCOMPARE(gate->started(), QStringList({"p1.bmp"}));
+    }
+
+    void failuresAreReported()
+    {
+        QTemporaryDir dir;
+        const QString path = testing::writeFile(dir, QStringLiteral("broken.gif"), "GIF89a broken");
+        DecodingPool pool;
+        PictureLoader loader(&pool);
+        QSignalSpy failed(&loader, &PictureLoader::failed);
+        loader.request(path, {});
+        QVERIFY(failed.wait(10000));
+        QVERIFY(!failed.first().at(1).toString().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(PictureLoaderTest)
+#include "tst_picture_loader.moc"
