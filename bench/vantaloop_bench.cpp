@@ -48,14 +48,17 @@ using namespace vantaloop;
 namespace {
 
 // Answers nothing: benchmarks ask no questions.
-class SilentPrompts : public UserPrompts {
+class SilentPrompts : public platform::UserPrompts {
 public:
-    bool askYesNo(const QString &, const QString &, int) override { return false; }
-    void showMessage(const QString &text, const QString &, int) override
+    bool askYesNo(const QString &, const QString &, platform::MessageStyle) override
+    {
+        return false;
+    }
+    void showMessage(const QString &text, const QString &, platform::MessageIcon) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
-    QString chooseFile(FileChoice, const QString &) override { return {}; }
+    QString chooseFile(platform::FileChoice, const QString &) override { return {}; }
 };
 
 double ms(qint64 ns)

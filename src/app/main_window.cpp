@@ -549,13 +549,13 @@ bool MainWindow::printImage(QPrinter &printer, int copies)
     const QImage &picture = m_imageWindow->viewer()->picture();
     if (picture.isNull()) {
         m_prompts->showMessage(tr("There is no picture to print yet: show a slide first."),
-                               QString(), MessageStyle::Exclamation);
+                               QString(), platform::MessageIcon::Exclamation);
         return false;
     }
     if (!printPicture(printer, picture, copies)) {
         m_prompts->showMessage(
             tr("The picture could not be printed on \"%1\".").arg(printer.printerName()), QString(),
-            MessageStyle::Exclamation);
+            platform::MessageIcon::Exclamation);
         return false;
     }
     return true;
@@ -566,7 +566,7 @@ void MainWindow::printOnDefaultPrinter()
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
     if (target.isNull()) {
         m_prompts->showMessage(tr("No printer is set up. Print Setup can print to a file."),
-                               QString(), MessageStyle::Exclamation);
+                               QString(), platform::MessageIcon::Exclamation);
         return;
     }
     QPrinter printer(target, QPrinter::HighResolution);

@@ -29,11 +29,19 @@ class QToolBar;
 namespace vantaloop {
 
 class FloatingToolbar;
+
+namespace platform {
 class HelpDisplay;
+}
+
 class ImageWindow;
 class SetupWindow;
 class ToolWindow;
+
+namespace platform {
 class UserPrompts;
+}
+
 class WelcomeScreen;
 
 namespace platform {
@@ -43,9 +51,9 @@ class ScreenSaver;
 // What the program takes from outside. Tests give their own; left empty, the real
 // ones are used: message boxes, the system's volumes, the desktop's screen saver.
 struct MainWindowServices {
-    UserPrompts *prompts = nullptr;
+    platform::UserPrompts *prompts = nullptr;
     const platform::VolumeSource *volumes = nullptr;
-    HelpDisplay *help = nullptr;
+    platform::HelpDisplay *help = nullptr;
     // How long the welcome screen greets at start-up, and between the demonstration's
     // pictures.
     int welcomeMilliseconds = 3000;
@@ -123,10 +131,10 @@ private:
 
     QString m_appFolder;
     StartFolders m_folders;
-    std::unique_ptr<UserPrompts> m_ownPrompts;
-    UserPrompts *m_prompts;
-    std::unique_ptr<HelpDisplay> m_ownHelp;
-    HelpDisplay *m_help;
+    std::unique_ptr<platform::UserPrompts> m_ownPrompts;
+    platform::UserPrompts *m_prompts;
+    std::unique_ptr<platform::HelpDisplay> m_ownHelp;
+    platform::HelpDisplay *m_help;
     SlideListModel m_list;
     QItemSelectionModel m_selection;
     PlaybackController m_playback;

@@ -57,27 +57,28 @@ private:
 
 } // namespace
 
-int MessageBoxPrompts::run(const QString &text, const QString &title, int style)
+int MessageBoxPrompts::run(const QString &text, const QString &title, platform::MessageIcon icon,
+                           std::optional<platform::DefaultAnswer> question)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Vantaloop") : title);
     box.setText(text);
     box.setWindowModality(Qt::ApplicationModal);
-    switch (style & 0x70) {
-    case MessageStyle::Critical:
+    switch (icon) {
+    case platform::MessageIcon::Critical:
         box.setIcon(QMessageBox::Critical);
         break;
-    case MessageStyle::Exclamation:
+    case platform::MessageIcon::Exclamation:
         box.setIcon(QMessageBox::Warning);
         break;
-    default:
+    case platform::MessageIcon::None:
         box.setIcon(QMessageBox::NoIcon);
         break;
     }
-    if ((style & 0x7) == MessageStyle::YesNo) {
+    if (question) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton((style & MessageStyle::SecondButtonDefault) ? QMessageBox::No
-                                                                         : QMessageBox::Yes);
+        box.setDefaultButton(*question == platform::DefaultAnswer::No ? QMessageBox::No
+                                                                      : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
@@ -85,17 +86,19 @@ int MessageBoxPrompts::run(const QString &text, const QString &title, int style)
     return box.exec();
 }
 
-bool MessageBoxPrompts::askYesNo(const QString &text, const QString &title, int style)
+bool MessageBoxPrompts::askYesNo(const QString &text, const QString &title,
+                                 platform::MessageStyle style)
 {
-    return run(text, title, style) == QMessageBox::Yes;
+    return run(text, title, style.icon, style.answer) == QMessageBox::Yes;
 }
 
-void MessageBoxPrompts::showMessage(const QString &text, const QString &title, int style)
+void MessageBoxPrompts::showMessage(const QString &text, const QString &title,
+                                    platform::MessageIcon icon)
 {
-    run(text, title, style);
+    run(text, title, icon, std::nullopt);
 }
 
-QString MessageBoxPrompts::chooseFile(FileChoice choice, const QString &folder)
+QString MessageBoxPrompts::chooseFile(platform::FileChoice choice, const QString &folder)
 {
     // The descriptions are the ones users know; the patterns after them are what the
     // dialog filters by, so that "All Files" shows every file, also one without a dot.
@@ -108,13 +111,13 @@ QString MessageBoxPrompts::chooseFile(FileChoice choice, const QString &folder)
     dialog.selectNameFilter(lists);
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
-    if (choice == FileChoice::OpenList) {
+    if (choice == platform::FileChoice::OpenList) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // Record mode appends and never replaces, so choosing an existing file is fine.
-        if (choice == FileChoice::RecordList)
+        if (choice == platform::FileChoice::RecordList)
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

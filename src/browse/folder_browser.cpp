@@ -8,7 +8,7 @@
 
 namespace vantaloop {
 
-FolderBrowser::FolderBrowser(const platform::VolumeSource *volumes, UserPrompts *prompts,
+FolderBrowser::FolderBrowser(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                              DriveFolders *driveFolders, bool showHiddenFiles, QObject *parent)
     : QObject(parent)
     , m_volumes(volumes)
@@ -26,7 +26,7 @@ FolderBrowser::FolderBrowser(const platform::VolumeSource *volumes, UserPrompts 
 
 void FolderBrowser::driveError()
 {
-    m_prompts->showMessage(tr("Device Error or Drive NOT Ready."), QString(), MessageStyle::OkOnly);
+    m_prompts->showMessage(tr("Device Error or Drive NOT Ready."), QString(), platform::MessageIcon::None);
     // Back to the drive whose folder is still shown.
     m_drive = platform::driveOf(drives(), m_folders.path());
     emit currentDriveChanged(m_drive);
@@ -56,7 +56,7 @@ bool FolderBrowser::openFolder(const QString &path)
         return true;
     m_prompts->showMessage(tr("The folder \"%1\" cannot be read.\n%2")
                                .arg(QDir::toNativeSeparators(path), m_folders.lastError()),
-                           QString(), MessageStyle::Exclamation);
+                           QString(), platform::MessageIcon::Exclamation);
     return false;
 }
 

@@ -10,7 +10,9 @@
 
 namespace vantaloop {
 
+namespace platform {
 class UserPrompts;
+}
 
 // Each drive's current folder. It belongs to the process, not to one window, so
 // every window that browses shares one instance: a drive shows the folder that was
@@ -33,7 +35,7 @@ class FolderBrowser : public QObject {
 
 public:
     // The file list shows hidden and system files only when showHiddenFiles is set.
-    FolderBrowser(const platform::VolumeSource *volumes, UserPrompts *prompts,
+    FolderBrowser(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                   DriveFolders *driveFolders, bool showHiddenFiles, QObject *parent = nullptr);
 
     FolderListModel *folders() { return &m_folders; }
@@ -62,7 +64,7 @@ private:
     void driveError();
 
     const platform::VolumeSource *m_volumes;
-    UserPrompts *m_prompts;
+    platform::UserPrompts *m_prompts;
     DriveFolders *m_driveFolders;
     FolderListModel m_folders;
     FileListModel m_files;

@@ -18,7 +18,7 @@ const QString exitTitle = QStringLiteral("File Exit");
 } // namespace
 
 DocumentController::DocumentController(SlideListModel *list, PlaybackController *playback,
-                                       UserPrompts *prompts, const QString &workFolder,
+                                       platform::UserPrompts *prompts, const QString &workFolder,
                                        QObject *parent)
     : QObject(parent)
     , m_list(list)
@@ -79,7 +79,7 @@ bool DocumentController::mayReplaceShortened(const QString &path)
             .arg(m_shortenedBy)
             .arg(m_list->rowCount()),
         QString(),
-        MessageStyle::YesNo + MessageStyle::Exclamation + MessageStyle::SecondButtonDefault);
+        {platform::MessageIcon::Exclamation, platform::DefaultAnswer::No});
 }
 
 bool DocumentController::writeList(const QString &path)
@@ -92,8 +92,7 @@ bool DocumentController::writeList(const QString &path)
                                 "to save the list to \"%2\" without them?")
                                  .arg(platform::messageList(unstorable), path),
                              QString(),
-                             MessageStyle::YesNo + MessageStyle::Exclamation +
-                                 MessageStyle::SecondButtonDefault))
+                             {platform::MessageIcon::Exclamation, platform::DefaultAnswer::No}))
         return false;
     if (!mayReplaceShortened(path))
         return false;
@@ -101,7 +100,7 @@ bool DocumentController::writeList(const QString &path)
     if (!result.ok) {
         m_prompts->showMessage(
             tr("The slide list could not be saved to \"%1\".\n%2").arg(path, result.error),
-            QString(), MessageStyle::Critical);
+            QString(), platform::MessageIcon::Critical);
         return false;
     }
     m_shortenedFile.clear();
@@ -121,11 +120,11 @@ bool DocumentController::saveDocument()
 
 void DocumentController::saveDocumentAs()
 {
-    const QString path = m_prompts->chooseFile(FileChoice::SaveList, QString());
+    const QString path = m_prompts->chooseFile(platform::FileChoice::SaveList, QString());
     if (path.isEmpty())
         return;
     {
-        const BusyCursor busy;
+        const platform::BusyCursor busy;
         if (!writeList(path))
             return; // the earlier name, caption and recent entries stay
     }
@@ -141,7 +140,7 @@ bool DocumentController::loadDocument(const QString &path)
         const QString text = read.notAList
                                  ? tr("\"%1\" is not a slide list, and was not opened.\n%2")
                                  : tr("The slide list \"%1\" cannot be opened.\n%2");
-        m_prompts->showMessage(text.arg(path, read.error), QString(), MessageStyle::Exclamation);
+        m_prompts->showMessage(text.arg(path, read.error), QString(), platform::MessageIcon::Exclamation);
         return false;
     }
     const int leftOut = m_list->replaceAll(read.entries);
@@ -150,14 +149,14 @@ bool DocumentController::loadDocument(const QString &path)
     if (!read.error.isEmpty())
         m_prompts->showMessage(
             tr("The slide list \"%1\" could not be read to its end.\n%2").arg(path, read.error),
-            QString(), MessageStyle::Exclamation);
+            QString(), platform::MessageIcon::Exclamation);
     if (leftOut > 0)
         m_prompts->showMessage(tr("The slide list holds at most %1 entries: the last %2 entries "
                                   "of \"%3\" were not opened.")
                                    .arg(SlideListModel::MaxEntries)
                                    .arg(leftOut)
                                    .arg(path),
-                               QString(), MessageStyle::Exclamation);
+                               QString(), platform::MessageIcon::Exclamation);
     return true;
 }
 
@@ -165,7 +164,7 @@ void DocumentController::openDocument()
 {
     if (!savePrompt())
         return;
-    const QString path = m_prompts->chooseFile(FileChoice::OpenList, QString());
+    const QString path = m_prompts->chooseFile(platform::FileChoice::OpenList, QString());
     if (!path.isEmpty())
         openPath(path);
 }
@@ -179,7 +178,7 @@ void DocumentController::openFile(const QString &path)
 void DocumentController::openPath(const QString &path)
 {
     {
-        const BusyCursor busy;
+        const platform::BusyCursor busy;
         m_playback->stopPlay();
         if (!loadDocument(path))
             return; // the list, its name and the caption stay as they were
@@ -199,7 +198,7 @@ void DocumentController::openRecentFile(int index)
     if (!savePrompt())
         return;
     const QString path = m_recent.at(index - 1);
-    const BusyCursor busy;
+    const platform::BusyCursor busy;
     if (!loadDocument(path))
         return;
     m_currentFile = path;
@@ -222,8 +221,7 @@ bool DocumentController::savePrompt()
     if (!m_modified)
         return true;
     if (!m_prompts->askYesNo(tr("Do you want to save changes?"), exitTitle,
-                             MessageStyle::YesNo + MessageStyle::Critical +
-                                 MessageStyle::SecondButtonDefault))
+                             {platform::MessageIcon::Critical, platform::DefaultAnswer::No}))
         return true;
     return saveDocument();
 }
@@ -233,7 +231,7 @@ bool DocumentController::exitProgram()
     if (!savePrompt())
         return false;
     return m_prompts->askYesNo(tr("Do you really want to exit?"), exitTitle,
-                               MessageStyle::YesNo + MessageStyle::Critical);
+                               {platform::MessageIcon::Critical, platform::DefaultAnswer::Yes});
 }
 
 } // namespace vantaloop

@@ -9,7 +9,10 @@ namespace vantaloop {
 
 class PlaybackController;
 class SlideListModel;
+
+namespace platform {
 class UserPrompts;
+}
 
 // The one open slide list: its file name, its changed flag, the main window's
 // caption, the recent files, opening, saving and leaving the program.
@@ -17,7 +20,7 @@ class DocumentController : public QObject {
     Q_OBJECT
 
 public:
-    DocumentController(SlideListModel *list, PlaybackController *playback, UserPrompts *prompts,
+    DocumentController(SlideListModel *list, PlaybackController *playback, platform::UserPrompts *prompts,
                        const QString &workFolder, QObject *parent = nullptr);
 
     QString currentFile() const { return m_currentFile; }
@@ -73,7 +76,7 @@ private:
 
     SlideListModel *m_list;
     PlaybackController *m_playback;
-    UserPrompts *m_prompts;
+    platform::UserPrompts *m_prompts;
     QString m_workFolder;
     QString m_currentFile;
     QString m_versionText;

@@ -65,7 +65,7 @@ private:
     QHelpEngine *m_engine = nullptr;
 };
 
-HelpWindow::HelpWindow(const QString &collection, UserPrompts *prompts, const QString &cacheFolder,
+HelpWindow::HelpWindow(const QString &collection, platform::UserPrompts *prompts, const QString &cacheFolder,
                        QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_collection(collection)
@@ -162,7 +162,7 @@ void HelpWindow::showUrl(const QUrl &url)
 void HelpWindow::reportFailure(const QString &reason)
 {
     m_prompts->showMessage(tr("The help cannot be shown.\n%1").arg(reason), QString(),
-                           MessageStyle::Exclamation);
+                           platform::MessageIcon::Exclamation);
 }
 
 bool HelpWindow::openCollection()

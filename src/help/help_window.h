@@ -13,18 +13,21 @@ class QTextBrowser;
 namespace vantaloop {
 
 class HelpBrowser;
+
+namespace platform {
 class UserPrompts;
+}
 
 // Shows the help pages of a Qt Help collection: the contents, the index and a search
 // beside the page. The collection is opened when help is first asked for; a missing or
 // broken one is reported through the prompts, and asking again tries again.
-class HelpWindow : public QWidget, public HelpDisplay {
+class HelpWindow : public QWidget, public platform::HelpDisplay {
     Q_OBJECT
 
 public:
     // collection: the Vantaloop.qhc to show. cacheFolder: where the copy of it that is
     // read, and its search index, are kept (empty: the user's cache folder).
-    HelpWindow(const QString &collection, UserPrompts *prompts,
+    HelpWindow(const QString &collection, platform::UserPrompts *prompts,
                const QString &cacheFolder = QString(), QWidget *parent = nullptr);
     ~HelpWindow() override;
 
@@ -46,7 +49,7 @@ private:
 
     QString m_collection;
     QString m_cacheFolder;
-    UserPrompts *m_prompts;
+    platform::UserPrompts *m_prompts;
     QHelpEngine *m_engine = nullptr;
     QUrl m_base;
     QTabWidget *m_tabs;

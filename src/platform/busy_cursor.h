@@ -4,7 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-namespace vantaloop {
+namespace vantaloop::platform {
 
 // Shows the busy pointer for its lifetime, so every way out of a long command
 // restores the default pointer. Without a GUI application (command-line tools and
@@ -29,4 +29,4 @@ private:
     bool m_active;
 };
 
-} // namespace vantaloop
+} // namespace vantaloop::platform

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace vantaloop {
+namespace vantaloop::platform {
 
 // The program's help: its contents page, a page of its own for a window, and closing
 // it when the program ends. The widget layer shows a help window; tests record calls.
@@ -18,4 +18,4 @@ public:
     virtual void closeHelp() = 0;
 };
 
-} // namespace vantaloop
+} // namespace vantaloop::platform

@@ -3,16 +3,19 @@
 
 #include <QString>
 
-namespace vantaloop {
+namespace vantaloop::platform {
 
-// Message-box style values: buttons, icon and default button, added together.
-namespace MessageStyle {
-inline constexpr int OkOnly = 0;
-inline constexpr int YesNo = 4;
-inline constexpr int Critical = 16;
-inline constexpr int Exclamation = 48;
-inline constexpr int SecondButtonDefault = 256;
-} // namespace MessageStyle
+// The icon a message box shows.
+enum class MessageIcon { None, Critical, Exclamation };
+
+// The answer Enter gives to a question: No where saying Yes by mistake would lose work.
+enum class DefaultAnswer { Yes, No };
+
+// How a question's box looks: its icon and its default answer.
+struct MessageStyle {
+    MessageIcon icon = MessageIcon::None;
+    DefaultAnswer answer = DefaultAnswer::Yes;
+};
 
 // The file dialogs the commands open: a list to open, a name to save the list as,
 // and a list file that record mode appends to.
@@ -24,12 +27,14 @@ class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
 
-    // True only when the user answered Yes. An empty title means "Vantaloop".
-    virtual bool askYesNo(const QString &text, const QString &title, int style) = 0;
-    virtual void showMessage(const QString &text, const QString &title, int style) = 0;
+    // A question with the buttons Yes and No: true only when the user answered Yes. An
+    // empty title means "Vantaloop".
+    virtual bool askYesNo(const QString &text, const QString &title, MessageStyle style) = 0;
+    // A message with the button OK.
+    virtual void showMessage(const QString &text, const QString &title, MessageIcon icon) = 0;
     // The full path chosen, starting in folder (the current folder when empty); empty
     // when the user cancelled.
     virtual QString chooseFile(FileChoice choice, const QString &folder) = 0;
 };
 
-} // namespace vantaloop
+} // namespace vantaloop::platform

@@ -11,7 +11,7 @@
 
 namespace vantaloop {
 
-Recorder::Recorder(SlideListModel *list, PlaybackController *playback, UserPrompts *prompts,
+Recorder::Recorder(SlideListModel *list, PlaybackController *playback, platform::UserPrompts *prompts,
                    const QString &dialogFolder, QObject *parent)
     : QObject(parent)
     , m_list(list)
@@ -24,14 +24,14 @@ Recorder::Recorder(SlideListModel *list, PlaybackController *playback, UserPromp
 void Recorder::startRecording()
 {
     QDir::setCurrent(m_dialogFolder);
-    const QString path = m_prompts->chooseFile(FileChoice::RecordList, m_dialogFolder);
+    const QString path = m_prompts->chooseFile(platform::FileChoice::RecordList, m_dialogFolder);
     if (path.isEmpty())
         return;
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
         m_prompts->showMessage(
             tr("Slides cannot be recorded into \"%1\".\n%2").arg(path, file->errorString()),
-            QString(), MessageStyle::Exclamation);
+            QString(), platform::MessageIcon::Exclamation);
         return;
     }
     // A file left by an earlier start gets no more lines: it is closed now.
@@ -60,7 +60,7 @@ void Recorder::recordCurrentSlide()
     const QByteArray line = listfile::encodeLine(path);
     if (line.isEmpty()) {
         m_prompts->showMessage(tr("\"%1\" cannot be stored in a list file.").arg(path), QString(),
-                               MessageStyle::Exclamation);
+                               platform::MessageIcon::Exclamation);
         return;
     }
     if (m_file->write(line) != line.size() || !m_file->flush()) {
@@ -70,7 +70,7 @@ void Recorder::recordCurrentSlide()
         m_prompts->showMessage(tr("The slide could not be recorded into \"%1\"; recording has "
                                   "stopped.\n%2")
                                    .arg(file, reason),
-                               QString(), MessageStyle::Exclamation);
+                               QString(), platform::MessageIcon::Exclamation);
     }
 }
 

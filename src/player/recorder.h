@@ -9,7 +9,10 @@ namespace vantaloop {
 
 class PlaybackController;
 class SlideListModel;
+
+namespace platform {
 class UserPrompts;
+}
 
 // Record mode: while it is on, each press of Record appends the current slide's
 // path to a list file, in the list-file line form.
@@ -19,7 +22,7 @@ class Recorder : public QObject {
 public:
     // The Save dialog for the record file opens in dialogFolder: the program's folder,
     // or the work folder when the program is installed.
-    Recorder(SlideListModel *list, PlaybackController *playback, UserPrompts *prompts,
+    Recorder(SlideListModel *list, PlaybackController *playback, platform::UserPrompts *prompts,
              const QString &dialogFolder, QObject *parent = nullptr);
 
     // Record mode is on exactly while a record file is open.
@@ -39,7 +42,7 @@ signals:
 private:
     SlideListModel *m_list;
     PlaybackController *m_playback;
-    UserPrompts *m_prompts;
+    platform::UserPrompts *m_prompts;
     QString m_dialogFolder;
     std::unique_ptr<QFile> m_file;
 };

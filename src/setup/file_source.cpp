@@ -23,7 +23,7 @@ constexpr ImageType imageTypes[FileSource::TypeCount] = {
 
 } // namespace
 
-FileSource::FileSource(const platform::VolumeSource *volumes, UserPrompts *prompts,
+FileSource::FileSource(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                        DriveFolders *driveFolders, QObject *parent)
     : QObject(parent)
     , m_browser(volumes, prompts, driveFolders, false)

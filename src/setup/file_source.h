@@ -18,7 +18,7 @@ public:
     static constexpr int TypeCount = 5;
     using TypeChecks = std::array<bool, TypeCount>;
 
-    FileSource(const platform::VolumeSource *volumes, UserPrompts *prompts,
+    FileSource(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                DriveFolders *driveFolders, QObject *parent = nullptr);
 
     FolderBrowser &browser() { return m_browser; }

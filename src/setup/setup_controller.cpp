@@ -12,7 +12,7 @@
 namespace vantaloop {
 
 SetupController::SetupController(SlideListModel *list, QItemSelectionModel *selection,
-                                 PlaybackController *playback, UserPrompts *prompts,
+                                 PlaybackController *playback, platform::UserPrompts *prompts,
                                  QObject *parent)
     : QObject(parent)
     , m_list(list)
@@ -32,11 +32,11 @@ int SetupController::addFiles(const QStringList &paths, const QStringList &skipp
                                   "found were not added.")
                                    .arg(SlideListModel::MaxEntries)
                                    .arg(leftOut),
-                               QString(), MessageStyle::Exclamation);
+                               QString(), platform::MessageIcon::Exclamation);
     if (!skippedFolders.isEmpty())
         m_prompts->showMessage(tr("These folders could not be read and were skipped:\n%1")
                                    .arg(platform::messageList(skippedFolders)),
-                               QString(), MessageStyle::Exclamation);
+                               QString(), platform::MessageIcon::Exclamation);
     return added;
 }
 

@@ -10,7 +10,10 @@ namespace vantaloop {
 
 class PlaybackController;
 class SlideListModel;
+
+namespace platform {
 class UserPrompts;
+}
 
 // The setup window's list commands: Add's bookkeeping, Remove and Clear. Works on the
 // shared model and selection; the playback controller keeps its own state.
@@ -19,7 +22,7 @@ class SetupController : public QObject {
 
 public:
     SetupController(SlideListModel *list, QItemSelectionModel *selection,
-                    PlaybackController *playback, UserPrompts *prompts, QObject *parent = nullptr);
+                    PlaybackController *playback, platform::UserPrompts *prompts, QObject *parent = nullptr);
 
     // Puts gathered paths into the list and says the list was edited, also when
     // nothing was gathered. Past the list's limit the rest is left out with a message; folders
@@ -36,7 +39,7 @@ private:
     SlideListModel *m_list;
     QItemSelectionModel *m_selection;
     PlaybackController *m_playback;
-    UserPrompts *m_prompts;
+    platform::UserPrompts *m_prompts;
 };
 
 } // namespace vantaloop

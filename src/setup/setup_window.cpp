@@ -244,7 +244,7 @@ void SetupWindow::addFiles()
 {
     FileSource::Gathered gathered;
     {
-        const BusyCursor busy;
+        const platform::BusyCursor busy;
         gathered = m_source->gather(chkRecursive->isChecked(), filPrep->selectedRows());
     }
     // The next file dialog starts where the user last added from.

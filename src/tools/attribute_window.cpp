@@ -15,7 +15,7 @@
 
 namespace vantaloop {
 
-AttributeWindow::AttributeWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+AttributeWindow::AttributeWindow(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                                  DriveFolders *driveFolders, QWidget *parent)
     : ToolWindow(volumes, prompts, driveFolders, parent)
 {

@@ -18,7 +18,7 @@ class AttributeWindow : public ToolWindow {
     Q_OBJECT
 
 public:
-    AttributeWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+    AttributeWindow(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                     DriveFolders *driveFolders, QWidget *parent = nullptr);
 
     const tools::AttributeInputs &inputs() const { return m_inputs; }

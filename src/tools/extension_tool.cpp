@@ -47,7 +47,7 @@ QString recursiveQuestion(const ExtensionSettings &settings, const QString &fold
 }
 
 void renameFiles(const QString &folder, const QStringList &names, const ExtensionSettings &settings,
-                 UserPrompts *prompts, QStringList &failures)
+                 platform::UserPrompts *prompts, QStringList &failures)
 {
     // The files this pass renamed, by their new names: a later entry of the list that
     // names one of them (a file it replaced) is not renamed a second time.
@@ -91,8 +91,7 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
             if (!prompts->askYesNo(
                     tr("Do you really want to override the existing file \n%1").arg(*newName),
                     tr("File Extension"),
-                    MessageStyle::YesNo + MessageStyle::Critical +
-                        MessageStyle::SecondButtonDefault))
+                    {platform::MessageIcon::Critical, platform::DefaultAnswer::No}))
                 continue;
             error = platform::replaceFile(from, to, source, taken);
         } else {
@@ -110,7 +109,7 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
 }
 
 QStringList applyExtension(const QString &start, const ExtensionSettings &settings, bool recursive,
-                           const QStringList &selected, UserPrompts *prompts)
+                           const QStringList &selected, platform::UserPrompts *prompts)
 {
     return walkForTool(start, recursive, selected, platform::NamePattern(QStringLiteral("*.*")),
                        [&](const QString &folder, const QStringList &files, QStringList &failures) {

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace vantaloop {
+namespace vantaloop::platform {
 class UserPrompts;
 }
 
@@ -36,11 +36,11 @@ QString recursiveQuestion(const ExtensionSettings &settings, const QString &fold
 // they are. A file renamed in this pass is not renamed again. Failures are added to
 // failures as "path: reason".
 void renameFiles(const QString &folder, const QStringList &names, const ExtensionSettings &settings,
-                 UserPrompts *prompts, QStringList &failures);
+                 platform::UserPrompts *prompts, QStringList &failures);
 
 // Apply: with Recursive, every file of start and of every folder below it; otherwise
 // the selected files of start. The failures come back.
 QStringList applyExtension(const QString &start, const ExtensionSettings &settings, bool recursive,
-                           const QStringList &selected, UserPrompts *prompts);
+                           const QStringList &selected, platform::UserPrompts *prompts);
 
 } // namespace vantaloop::tools

@@ -13,7 +13,7 @@
 
 namespace vantaloop {
 
-ExtensionWindow::ExtensionWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+ExtensionWindow::ExtensionWindow(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                                  DriveFolders *driveFolders, QWidget *parent)
     : ToolWindow(volumes, prompts, driveFolders, parent)
 {
@@ -48,7 +48,7 @@ void ExtensionWindow::recursiveClicked(bool checked)
     const tools::ExtensionSettings settings{txtExtFrom->text(), txtExtTo->text()};
     if (!m_prompts->askYesNo(
             tools::recursiveQuestion(settings, browser().files()->folder()), tr("File Extenstion"),
-            MessageStyle::YesNo + MessageStyle::Critical + MessageStyle::SecondButtonDefault))
+            {platform::MessageIcon::Critical, platform::DefaultAnswer::No}))
         chkRecursive->setChecked(false);
 }
 

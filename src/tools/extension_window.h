@@ -14,7 +14,7 @@ class ExtensionWindow : public ToolWindow {
     Q_OBJECT
 
 public:
-    ExtensionWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+    ExtensionWindow(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                     DriveFolders *driveFolders, QWidget *parent = nullptr);
 
 protected:

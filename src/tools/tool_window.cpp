@@ -31,7 +31,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 
 } // namespace
 
-ToolWindow::ToolWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+ToolWindow::ToolWindow(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                        DriveFolders *driveFolders, QWidget *parent)
     : QWidget(parent)
     , m_prompts(prompts)
@@ -77,7 +77,7 @@ void ToolWindow::apply()
 {
     QStringList failures;
     {
-        const BusyCursor busy;
+        const platform::BusyCursor busy;
         failures = runWalk();
         // The lists end on the start folder, showing its files as they now are.
         m_browser.folders()->refresh();
@@ -85,7 +85,7 @@ void ToolWindow::apply()
     if (!failures.isEmpty())
         m_prompts->showMessage(
             tr("These could not be changed:\n%1").arg(platform::messageList(failures)), QString(),
-            MessageStyle::Exclamation);
+            platform::MessageIcon::Exclamation);
 }
 
 void ToolWindow::showEvent(QShowEvent *event)

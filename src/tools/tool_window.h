@@ -15,7 +15,10 @@ namespace vantaloop {
 class DriveList;
 class FileListView;
 class FolderListView;
+
+namespace platform {
 class UserPrompts;
+}
 
 // The file tools' window: a titled frame with a drive, a folder and a file list and
 // "Recursive", and below it "OK", "Close" and "Apply". Apply runs the tool's walk
@@ -25,7 +28,7 @@ class ToolWindow : public QWidget {
     Q_OBJECT
 
 public:
-    ToolWindow(const platform::VolumeSource *volumes, UserPrompts *prompts,
+    ToolWindow(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                DriveFolders *driveFolders, QWidget *parent = nullptr);
 
     FolderBrowser &browser() { return m_browser; }
@@ -47,7 +50,7 @@ protected:
     QStringList selectedFiles() const;
     void showEvent(QShowEvent *event) override;
 
-    UserPrompts *m_prompts;
+    platform::UserPrompts *m_prompts;
     QGroupBox *m_frame = nullptr;
     DriveList *m_drives = nullptr;
     FolderListView *m_folders = nullptr;

@@ -73,7 +73,7 @@ QAction *menuItem(const QMenu *menu, const QString &caption)
 }
 
 // Records what the program asks of its help.
-struct FakeHelp : HelpDisplay {
+struct FakeHelp : platform::HelpDisplay {
     QStringList calls;
     void showContents() override { calls.append(QStringLiteral("contents")); }
     void showPage(const QString &page) override { calls.append(page); }
@@ -290,14 +290,14 @@ private slots:
             QStringLiteral("/QtProject.conf");
         QFile::remove(file);
         MessageBoxPrompts prompts(nullptr);
-        const auto cancelled = [&prompts](FileChoice choice) {
+        const auto cancelled = [&prompts](platform::FileChoice choice) {
             QTimer::singleShot(0, qApp, [] {
                 QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
                 QApplication::activeModalWidget()->close();
             });
             return prompts.chooseFile(choice, QDir::tempPath());
         };
-        QCOMPARE(cancelled(FileChoice::OpenList), QString());
+        QCOMPARE(cancelled(platform::FileChoice::OpenList), QString());
         QVERIFY(!QFileInfo::exists(file));
 
         {
@@ -305,7 +305,7 @@ private slots:
             other.setValue(QStringLiteral("FileDialog/history"), QStringList{"file:///else"});
             other.setValue(QStringLiteral("Other/kept"), 1);
         }
-        QCOMPARE(cancelled(FileChoice::SaveList), QString());
+        QCOMPARE(cancelled(platform::FileChoice::SaveList), QString());
         QSettings after(QSettings::UserScope, QStringLiteral("QtProject"));
         QCOMPARE(after.allKeys(), (QStringList{"FileDialog/history", "Other/kept"}));
         QCOMPARE(after.value(QStringLiteral("FileDialog/history")).toStringList(),

@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(captions.first().first().toString(),
                  listPath + QStringLiteral(" - Play Image Files Version 1.0"));
         QCOMPARE(toolbar.size(), 1);
-        QCOMPARE(d.prompts.fileDialogs, QList<FileChoice>{FileChoice::OpenList});
+        QCOMPARE(d.prompts.fileDialogs, QList<platform::FileChoice>{platform::FileChoice::OpenList});
     }
 
     void openCancelledChangesNothing()

@@ -57,7 +57,7 @@ private slots:
         const QString file = r.start(QStringLiteral("picked.vvv"));
         QVERIFY(r.recorder.recording());
         QCOMPARE(changes.size(), 1);
-        QCOMPARE(r.prompts.fileDialogs, QList<FileChoice>{FileChoice::RecordList});
+        QCOMPARE(r.prompts.fileDialogs, QList<platform::FileChoice>{platform::FileChoice::RecordList});
         r.playback.stepNext();
         for (int i = 0; i < 3; ++i)
             r.recorder.recordCurrentSlide();

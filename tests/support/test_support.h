@@ -14,21 +14,21 @@
 namespace vantaloop::testing {
 
 // Answers the program's questions from a script and records what was asked.
-class ScriptedPrompts : public UserPrompts {
+class ScriptedPrompts : public platform::UserPrompts {
 public:
     QList<bool> answers; // consumed front first; No when the script runs out
     QStringList questions;
     QStringList messages;
     QStringList files; // the paths the file dialogs answer, front first; Cancel after
-    QList<FileChoice> fileDialogs;
+    QList<platform::FileChoice> fileDialogs;
 
-    bool askYesNo(const QString &text, const QString &, int) override
+    bool askYesNo(const QString &text, const QString &, platform::MessageStyle) override
     {
         questions.append(text);
         return answers.isEmpty() ? false : answers.takeFirst();
     }
-    void showMessage(const QString &text, const QString &, int) override { messages.append(text); }
-    QString chooseFile(FileChoice choice, const QString &) override
+    void showMessage(const QString &text, const QString &, platform::MessageIcon) override { messages.append(text); }
+    QString chooseFile(platform::FileChoice choice, const QString &) override
     {
         fileDialogs.append(choice);
         return files.isEmpty() ? QString() : files.takeFirst();

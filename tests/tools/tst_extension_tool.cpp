@@ -27,7 +27,8 @@ namespace {
 class BusyPrompts : public testing::ScriptedPrompts {
 public:
     std::function<void()> whileAsked;
-    bool askYesNo(const QString &text, const QString &caption, int style) override
+    bool askYesNo(const QString &text, const QString &caption,
+                  platform::MessageStyle style) override
     {
         if (whileAsked)
             whileAsked();
