@@ -11,18 +11,14 @@
 //   make-tree DIR FOLDERS FILES  empty .jpg files spread over folders, for walk
 //   listfile N                 saving and loading a list of N paths against a sort
 //   tools DIR                  the file tools over a tree against plain system calls
-#include "document/document_controller.h"
+#include "app/session.h"
 #include "imaging/jpeg_decoder.h"
 #include "imaging/picture_decoder.h"
 #include "platform/user_prompts.h"
-#include "platform/volumes.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
-#include "player/playback_controller.h"
-#include "setup/file_source.h"
-#include "setup/setup_controller.h"
 #include "slides/list_file.h"
-#include "slides/slide_list_model.h"
+#include "support/fake_services.h"
 #include "tools/attribute_tool.h"
 #include "tools/extension_tool.h"
 
@@ -31,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
-#include <QItemSelectionModel>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,6 +54,25 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     QString chooseFile(platform::FileChoice, const QString &) override { return {}; }
+};
+
+// The program's session as the benchmarks drive it: questions go unanswered, the
+// help and the screen saver are the tests' fakes.
+struct BenchSession {
+    testing::FakeServices fakes;
+    SilentPrompts prompts;
+    Session session;
+
+    BenchSession()
+        : session(services(), QDir::tempPath())
+    {
+    }
+    SessionServices services()
+    {
+        SessionServices given = fakes.services();
+        given.prompts = &prompts;
+        return given;
+    }
 };
 
 double ms(qint64 ns)
@@ -219,11 +233,10 @@ QStringList picturesIn(const QString &dir)
 QList<double> stepTimes(const QStringList &paths, int viewSize, bool ahead, qint64 *maxCached,
                         qint64 *limit)
 {
-    SlideListModel list;
-    QItemSelectionModel selection(&list);
-    PlaybackController playback(&list, &selection);
-    DecodingPool pool;
-    ImageWindow window(&pool);
+    BenchSession bench;
+    SlideListModel &list = bench.session.slideList();
+    PlaybackController &playback = bench.session.playback();
+    ImageWindow window(&bench.session.decoding());
     window.setViewSize(viewSize);
     window.viewer()->loader().setDecodeAhead(ahead);
     playback.setDisplay(&window);
@@ -278,11 +291,10 @@ int step(const QString &dir, const QString &view)
     }
 
     // The show's pace: 50 ticks at 200 ms must take 10 s whatever decoding costs.
-    SlideListModel list;
-    QItemSelectionModel selection(&list);
-    PlaybackController playback(&list, &selection);
-    DecodingPool pool;
-    ImageWindow window(&pool);
+    BenchSession bench;
+    SlideListModel &list = bench.session.slideList();
+    PlaybackController &playback = bench.session.playback();
+    ImageWindow window(&bench.session.decoding());
     window.setViewSize(viewSize);
     playback.setDisplay(&window);
     list.addPaths(paths);
@@ -311,11 +323,10 @@ int step(const QString &dir, const QString &view)
 // from the last step to its picture on screen, in ms.
 double burstOnce(const QStringList &paths, int steps)
 {
-    SlideListModel list;
-    QItemSelectionModel selection(&list);
-    PlaybackController playback(&list, &selection);
-    DecodingPool pool;
-    ImageWindow window(&pool);
+    BenchSession bench;
+    SlideListModel &list = bench.session.slideList();
+    PlaybackController &playback = bench.session.playback();
+    ImageWindow window(&bench.session.decoding());
     window.setViewSize(presentation::AutoSize);
     playback.setDisplay(&window);
     list.addPaths(paths);
@@ -476,17 +487,9 @@ int walk(const QString &dir)
     const double listing = ms(timer.nsecsElapsed());
     std::printf("plain listing: %lld files in %.1f ms\n", qlonglong(listed), listing);
 
-    SilentPrompts prompts;
-    platform::SystemVolumes volumes;
-    SlideListModel list;
-    QItemSelectionModel selection(&list);
-    PlaybackController playback(&list, &selection);
-    DocumentController document(&list, &playback, &prompts, QDir::tempPath());
-    SetupController setup(&list, &selection, &playback, &prompts);
-    QObject::connect(&setup, &SetupController::listEdited, &document,
-                     [&document] { document.setModified(true); });
-    DriveFolders driveFolders;
-    FileSource source(&volumes, &prompts, &driveFolders);
+    BenchSession bench;
+    SetupController &setup = bench.session.setup();
+    FileSource &source = bench.session.fileSource();
     source.browser().openFolder(dir);
     timer.restart();
     const FileSource::Gathered gathered = source.gather(true, {});

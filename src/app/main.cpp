@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     vantaloop::MainWindow window;
     if (!startList.isEmpty()) {
         QObject::connect(&window, &vantaloop::MainWindow::startUpFinished, &window,
-                         [&window, startList] { window.document().openFile(startList); });
+                         [&window, startList] { window.session().document().openFile(startList); });
     }
     window.show();
     return QApplication::exec();

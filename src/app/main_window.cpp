@@ -2,39 +2,26 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
-#include "app/message_box_prompts.h"
-#include "app/startup.h"
 #include "app/version.h"
 #include "app/welcome_screen.h"
-#include "document/picture_printing.h"
-#include "help/help_window.h"
-#include "platform/screen_saver_dbus.h"
+#include "help/help_key.h"
+#include "help/help_pages.h"
+#include "platform/help_display.h"
 #include "player/control_buttons.h"
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
+#include "player/show_keys.h"
 #include "setup/setup_window.h"
-#include "tools/attribute_window.h"
-#include "tools/extension_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QHash>
-#include <QKeyEvent>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
-#include <QShortcut>
 #include <QToolBar>
-#include <functional>
 
 namespace vantaloop {
 
@@ -51,120 +38,55 @@ StartFolders enterStartFolder(const QString &appFolder)
     return folders;
 }
 
-// The help page of each window that has one, by the window's name.
-QString helpPageOf(const QString &window)
-{
-    static const QHash<QString, QString> pages{
-        {QStringLiteral("frmPrepare"), QStringLiteral("setup-window.html")},
-        {QStringLiteral("frmExtension"), QStringLiteral("file-tools.html")},
-        {QStringLiteral("frmAttribute"), QStringLiteral("file-tools.html")},
-        {QStringLiteral("frmOp"), QStringLiteral("toolbars.html")},
-        {QStringLiteral("frmImage"), QStringLiteral("playing.html")},
-    };
-    return pages.value(window);
-}
-
-// F1 in every window of the program, modal ones included (the About box, message boxes,
-// file dialogs): an application-wide shortcut is blocked by a modal window, a filter on
-// the application's events is not. A window that handles F1 itself is left alone.
-class HelpKey : public QObject {
-public:
-    HelpKey(std::function<void()> help, std::function<bool(const QWidget *)> ownsF1,
-            QObject *parent)
-        : QObject(parent)
-        , m_help(std::move(help))
-        , m_ownsF1(std::move(ownsF1))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-            return false;
-        const auto *press = static_cast<QKeyEvent *>(event);
-        if (!press->matches(QKeySequence::HelpContents) ||
-            m_ownsF1(static_cast<QWidget *>(watched)))
-            return false;
-        if (!press->isAutoRepeat())
-            m_help();
-        return true;
-    }
-
-private:
-    std::function<void()> m_help;
-    std::function<bool(const QWidget *)> m_ownsF1;
-};
-
 } // namespace
 
-MainWindow::MainWindow(const MainWindowServices &services)
+MainWindow::MainWindow(const SessionServices &services, int welcomeMilliseconds)
     : m_appFolder(QDir(QCoreApplication::applicationDirPath()).absolutePath())
     , m_folders(enterStartFolder(m_appFolder))
-    , m_ownPrompts(services.prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this))
-    , m_prompts(services.prompts ? services.prompts : m_ownPrompts.get())
-    , m_ownHelp(services.help
-                    ? nullptr
-                    : std::make_unique<HelpWindow>(
-                          QDir(dataFolderFor(m_appFolder)).filePath("Vantaloop.qhc"), m_prompts))
-    , m_help(services.help ? services.help : m_ownHelp.get())
-    , m_selection(&m_list)
-    , m_playback(&m_list, &m_selection)
-    , m_document(&m_list, &m_playback, m_prompts, m_folders.work)
-    , m_setup(&m_list, &m_selection, &m_playback, m_prompts)
-    , m_volumes(services.volumes ? services.volumes : &m_systemVolumes)
-    , m_source(m_volumes, m_prompts, &m_driveFolders)
-    , m_recorder(&m_list, &m_playback, m_prompts, m_folders.work)
-    , m_ownScreenSaver(services.screenSaver ? nullptr
-                                            : std::make_unique<platform::DBusScreenSaver>())
-    , m_screenAwake(services.screenSaver ? services.screenSaver : m_ownScreenSaver.get())
+    , m_desktop(services, this, QDir(dataFolderFor(m_appFolder)).filePath("Vantaloop.qhc"))
+    , m_session(m_desktop.services(), m_folders.work)
+    , m_printing([this] { return m_imageWindow ? m_imageWindow->viewer()->picture() : QImage(); },
+                 m_session.prompts(), this)
+    , m_commands(commandTable())
+    , m_welcomeMilliseconds(welcomeMilliseconds)
     , m_mdi(new QMdiArea(this))
-    , m_welcomeMilliseconds(services.welcomeMilliseconds)
+    , m_children(m_mdi, &m_session)
 {
     setObjectName(QStringLiteral("mdiMovie"));
     setWindowTitle(tr("Play Image Files"));
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdi);
     m_mainMenus = createMainWindowMenus(this);
-    wireMenus(m_mainMenus);
-    // F1 in every window of the program opens the help; the welcome screen's F1 is
-    // its own (the About box).
-    qApp->installEventFilter(new HelpKey([this] { showHelpForActiveWindow(); },
-                                         [this](const QWidget *widget) {
-                                             return m_welcome && (widget == m_welcome ||
-                                                                  m_welcome->isAncestorOf(widget));
-                                         },
-                                         this));
-    // The multimedia keys drive the show from every window of the program.
-    for (const Qt::Key key : toolbar::mediaKeys()) {
-        auto *media = new QShortcut(QKeySequence(key), this);
-        media->setContext(Qt::ApplicationShortcut);
-        media->setAutoRepeat(toolbar::showKeyRepeats(key));
-        connect(media, &QShortcut::activated, this,
-                [this, key] { runShowKey(key, toolbar::KeyPlace::Program); });
-    }
+    bindMenus(m_mainMenus);
+    // F1 in every window of the program opens the help.
+    m_helpKey = new HelpKey([this] { showHelpForActiveWindow(); }, this);
+    qApp->installEventFilter(m_helpKey);
+    // The multimedia keys drive the show from every window of the program; Space, Esc
+    // and the arrows from the image window and the floating toolbar.
+    m_showKeys = new toolbar::ShowKeys(&m_session.playback(), this);
+    connect(m_showKeys, &toolbar::ShowKeys::commandChosen, this,
+            [this](Command command) { m_commands.run(command); });
+    connect(&m_children, &FrameChildren::childrenChanged, this, &MainWindow::updateMenuBar);
     updateMenuBar();
     createToolbar();
 
-    connect(&m_setup, &SetupController::listEdited, &m_document,
-            [this] { m_document.setModified(true); });
-    connect(&m_document, &DocumentController::captionChanged, this, &QWidget::setWindowTitle);
-    connect(&m_document, &DocumentController::setupWindowRequested, this,
-            &MainWindow::showSetupWindow);
-    connect(&m_document, &DocumentController::floatingToolbarRequested, this,
+    DocumentController &document = m_session.document();
+    connect(&document, &DocumentController::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&document, &DocumentController::setupWindowRequested, &m_children,
+            &FrameChildren::showSetupWindow);
+    connect(&document, &DocumentController::floatingToolbarRequested, this,
             &MainWindow::showFloatingToolbar);
-    connect(&m_document, &DocumentController::recentFilesChanged, this,
+    connect(&document, &DocumentController::recentFilesChanged, this,
             [this](const QStringList &files) {
                 showRecentFiles(m_mainMenus.file, files);
                 showRecentFiles(m_setupMenus.file, files);
             });
-    connect(&m_playback, &PlaybackController::playStateChanged, this, [this](PlayState state) {
-        syncPlayButtons(m_floating->toolBar(), state);
-        syncPlayButtons(tlBar, state);
-        m_screenAwake.follow(state);
-        m_pointer.follow(state);
-    });
-    connect(&m_recorder, &Recorder::recordingChanged, this, &MainWindow::showRecording);
+    connect(&m_session.playback(), &PlaybackController::playStateChanged, this,
+            [this](PlayState state) {
+                syncPlayButtons(m_floating->toolBar(), state);
+                syncPlayButtons(tlBar, state);
+            });
+    connect(&m_session.recorder(), &Recorder::recordingChanged, this, &MainWindow::showRecording);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect geometry = mainWindowGeometry(screen.size());
@@ -178,34 +100,65 @@ MainWindow::~MainWindow()
     // not when the frame's window goes away after them.
     if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
         focus->clearFocus();
-    // The frame's children outlive this object's own members while it is destroyed.
-    disconnect(m_mdi, nullptr, this, nullptr);
-    for (QMdiSubWindow *child : {m_setupSub, m_extensionTool.data(), m_attributeTool.data()}) {
-        if (child)
-            disconnect(child, nullptr, this, nullptr);
-    }
 }
 
-void MainWindow::wireMenus(const Menus &menus)
+CommandTable MainWindow::commandTable()
 {
-    connect(menus.file, &QMenu::triggered, this, [this](QAction *action) {
-        if (isRecentEntry(action))
-            m_document.openRecentFile(action->data().toInt());
-        else
-            fileMenuCommand(action->data().toInt());
-    });
-    connect(menus.option, &QMenu::triggered, this,
-            [this](QAction *action) { optionMenuCommand(action->data().toInt()); });
-    connect(menus.help, &QMenu::triggered, this,
-            [this](QAction *action) { helpMenuCommand(action->data().toInt()); });
-    if (menus.view) {
-        connect(menus.view, &QMenu::triggered, this,
-                [this](QAction *action) { setViewSize(action->data().toInt()); });
-    }
-    if (menus.control) {
-        connect(menus.control, &QMenu::triggered, this,
-                [this](QAction *action) { controlMenuCommand(action->data().toInt()); });
-    }
+    using toolbar::ToolbarPlace;
+    DocumentController *document = &m_session.document();
+    PlaybackController *playback = &m_session.playback();
+    Recorder *recorder = &m_session.recorder();
+    return {
+        {Command::New, calling(document, &DocumentController::newDocument)},
+        {Command::Open, calling(document, &DocumentController::openDocument)},
+        {Command::Save, calling(document, &DocumentController::saveDocument)},
+        {Command::SaveAs, calling(document, &DocumentController::saveDocumentAs)},
+        {Command::PrintSetup, calling(&m_printing, &PrintCommands::printWithDialog)},
+        {Command::Print, calling(&m_printing, &PrintCommands::printOnDefaultPrinter)},
+        {Command::Exit, calling(this, &MainWindow::exitProgram)},
+        {Command::Previous, calling(playback, &PlaybackController::stepPrevious)},
+        {Command::Next, calling(playback, &PlaybackController::stepNext)},
+        {Command::Play, calling(playback, &PlaybackController::playForward)},
+        {Command::Pause, calling(playback, &PlaybackController::pausePlay)},
+        {Command::Stop, calling(playback, &PlaybackController::stopPlay)},
+        {Command::Back, calling(playback, &PlaybackController::playBackward)},
+        {Command::Record, calling(recorder, &Recorder::recordCurrentSlide)},
+        {Command::PlaceTopLeft, calling(this, &MainWindow::placeToolbar, ToolbarPlace::TopLeft)},
+        {Command::PlaceTopRight, calling(this, &MainWindow::placeToolbar, ToolbarPlace::TopRight)},
+        {Command::PlaceBottomRight,
+         calling(this, &MainWindow::placeToolbar, ToolbarPlace::BottomRight)},
+        {Command::PlaceBottomLeft,
+         calling(this, &MainWindow::placeToolbar, ToolbarPlace::BottomLeft)},
+        {Command::StartRecording, calling(recorder, &Recorder::startRecording)},
+        {Command::StopRecording, calling(recorder, &Recorder::stopRecording)},
+        {Command::ChangeAttribute, calling(this, &MainWindow::openTool, Command::ChangeAttribute)},
+        {Command::ChangeExtension, calling(this, &MainWindow::openTool, Command::ChangeExtension)},
+        {Command::ShowSetupWindow, calling(this, &MainWindow::showSetupWindow)},
+        {Command::SlideDemo, calling(this, &MainWindow::startDemo)},
+        {Command::HelpContents, calling(m_session.help(), &platform::HelpDisplay::showContents)},
+        {Command::About, calling(this, &MainWindow::showAbout, this)},
+        {Command::ViewAutoSize, calling(this, &MainWindow::setViewSize, Command::ViewAutoSize)},
+        {Command::View640x480, calling(this, &MainWindow::setViewSize, Command::View640x480)},
+        {Command::View800x600, calling(this, &MainWindow::setViewSize, Command::View800x600)},
+        {Command::View1024x768, calling(this, &MainWindow::setViewSize, Command::View1024x768)},
+        {Command::View1152x882, calling(this, &MainWindow::setViewSize, Command::View1152x882)},
+        {Command::View1280x1024, calling(this, &MainWindow::setViewSize, Command::View1280x1024)},
+        {Command::View1600x1200, calling(this, &MainWindow::setViewSize, Command::View1600x1200)},
+    };
+}
+
+void MainWindow::runCommandOf(const QAction *action)
+{
+    if (isRecentEntry(action))
+        m_session.document().openRecentFile(action->data().toInt());
+    else
+        m_commands.run(commandOf(action));
+}
+
+void MainWindow::bindMenus(const Menus &menus)
+{
+    for (QMenu *menu : menus.inOrder())
+        connect(menu, &QMenu::triggered, this, &MainWindow::runCommandOf);
 }
 
 void MainWindow::createToolbar()
@@ -215,9 +168,7 @@ void MainWindow::createToolbar()
     tlBar->setMovable(false);
     tlBar->setFloatable(false);
     addControlButtons(tlBar, true);
-    connect(tlBar, &QToolBar::actionTriggered, this, [this](QAction *action) {
-        runCommand(toolbar::commandForKey(action->objectName(), true));
-    });
+    connect(tlBar, &QToolBar::actionTriggered, this, &MainWindow::runCommandOf);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -232,32 +183,23 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::startUp()
 {
-    m_setupWindow = new SetupWindow(&m_list, &m_selection, &m_playback, &m_setup, &m_source);
+    Session &s = m_session;
+    m_setupWindow =
+        new SetupWindow(&s.slideList(), &s.selection(), &s.playback(), &s.setup(), &s.fileSource());
     m_setupMenus = createSetupWindowMenus(m_setupWindow);
-    wireMenus(m_setupMenus);
-    m_setupSub = m_mdi->addSubWindow(m_setupWindow);
-    m_setupSub->setObjectName(QStringLiteral("frmPrepareFrame"));
-    m_setupSub->setGeometry(QRect(QPoint(0, 0), m_mdi->viewport()->size()));
-    connect(m_setupWindow, &SetupWindow::hideRequested, this, [this] {
-        m_setupSub->hide();
-        updateMenuBar();
-    });
-    connect(m_setupSub, &QMdiSubWindow::windowStateChanged, this, &MainWindow::updateMenuBar);
-    connect(m_setupWindow, &SetupWindow::recordingStartRequested, &m_recorder,
-            &Recorder::startRecording);
-    connect(m_setupWindow, &SetupWindow::recordingStopRequested, &m_recorder,
-            &Recorder::stopRecording);
-    // The active child's menus stand in the menu bar, as in a multiple-document frame.
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::updateMenuBar);
+    bindMenus(m_setupMenus);
+    connect(m_setupWindow->popupMenu(), &QMenu::triggered, this, &MainWindow::runCommandOf);
+    m_children.addSetupWindow(m_setupWindow);
 
-    m_document.newDocument();
+    s.document().newDocument();
 
     // The welcome screen is made once, here, and sets the version text. Start-up goes
     // on when it has closed; meanwhile the event loop runs and the program's windows
     // wait behind it.
-    m_document.setVersionText(versionText);
-    m_welcome = new WelcomeScreen(m_document.versionText(), m_welcomeMilliseconds,
-                                  dataFolderFor(m_appFolder), &m_decoding, this);
+    s.document().setVersionText(versionText);
+    m_welcome = new WelcomeScreen(s.document().versionText(), m_welcomeMilliseconds,
+                                  dataFolderFor(m_appFolder), &s.decoding(), this);
+    m_helpKey->leaveF1To(m_welcome); // F1 there is the About box
     connect(m_welcome, &WelcomeScreen::aboutRequested, this, [this] { showAbout(m_welcome); });
     connect(m_welcome, &WelcomeScreen::closed, this, &MainWindow::welcomeClosed);
     m_welcome->showModal();
@@ -274,195 +216,65 @@ void MainWindow::welcomeClosed()
 
 void MainWindow::finishStartUp()
 {
-    m_document.updateCaption();
+    m_session.document().updateCaption();
     showFloatingToolbar();
-    m_floating->placeToolbar(toolbar::BottomRight);
+    m_floating->placeToolbar(toolbar::ToolbarPlace::BottomRight);
 
-    m_imageWindow = std::make_unique<ImageWindow>(&m_decoding);
+    m_imageWindow = std::make_unique<ImageWindow>(&m_session.decoding());
     m_imageWindow->setPositionCode(m_setupWindow->positionCode());
-    m_playback.setDisplay(m_imageWindow.get());
+    m_session.playback().setDisplay(m_imageWindow.get());
     connect(m_setupWindow, &SetupWindow::positionChosen, m_imageWindow.get(),
             &ImageWindow::setPositionCode);
-    connect(m_imageWindow.get(), &ImageWindow::pointerMoved, &m_pointer, &PointerHiding::pointerAt);
-    connect(&m_pointer, &PointerHiding::hiddenChanged, m_imageWindow.get(),
+    PointerHiding &pointer = m_session.pointerHiding();
+    connect(m_imageWindow.get(), &ImageWindow::pointerMoved, &pointer, &PointerHiding::pointerAt);
+    connect(&pointer, &PointerHiding::hiddenChanged, m_imageWindow.get(),
             &ImageWindow::setPointerHidden);
-    m_imageWindow->installEventFilter(this);
+    m_showKeys->watchShowWindow(m_imageWindow.get());
+    m_showKeys->watchShowWindow(m_floating.get());
     m_startedUp = true;
     emit startUpFinished();
 }
 
 void MainWindow::updateMenuBar()
 {
-    // The menus of the child in front, as in a multiple-document frame: the setup
-    // window's when it is the front child that can be seen, the frame's own otherwise
-    // (no child, the setup window hidden or minimised, a file tool in front). The
-    // front child, not the active one: before the frame first has the keyboard no
-    // child is active, and a click on the bar that activates the frame must open the
-    // menu it was made on, not find the bar changed under it.
-    QMdiSubWindow *front = nullptr;
-    const QList<QMdiSubWindow *> stack = m_mdi->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = stack.crbegin(); it != stack.crend() && !front; ++it) {
-        if ((*it)->isVisible() && !(*it)->isMinimized())
-            front = *it;
-    }
-    const Menus &menus = front && front == m_setupSub ? m_setupMenus : m_mainMenus;
-    const QList<QMenu *> wanted = menus.inOrder();
-    QList<QMenu *> shown;
-    for (QAction *action : menuBar()->actions())
-        shown.append(action->menu());
-    if (shown == wanted)
-        return;
-    menuBar()->clear();
-    for (QMenu *menu : wanted)
-        menuBar()->addMenu(menu);
-}
-
-void MainWindow::showSetupWindow()
-{
-    m_setupSub->showNormal();
-    m_mdi->setActiveSubWindow(m_setupSub);
-    updateMenuBar();
+    showMenus(menuBar(), m_children.setupWindowInFront() ? m_setupMenus : m_mainMenus);
 }
 
 void MainWindow::showFloatingToolbar()
 {
     if (!m_floating) {
         m_floating = std::make_unique<FloatingToolbar>();
-        connect(m_floating->toolBar(), &QToolBar::actionTriggered, this, [this](QAction *action) {
-            runCommand(toolbar::commandForKey(action->objectName(), false));
-        });
+        connect(m_floating->toolBar(), &QToolBar::actionTriggered, this, &MainWindow::runCommandOf);
         connect(m_floating.get(), &FloatingToolbar::popupRequested, this,
                 [this](const QPoint &at) { m_setupWindow->popupMenu()->popup(at); });
-        connect(m_setupWindow, &SetupWindow::toolbarPlacementChosen, m_floating.get(),
-                &FloatingToolbar::placeToolbar);
-        m_floating->installEventFilter(this);
     }
     m_floating->show();
 }
 
-void MainWindow::runCommand(toolbar::Command command)
+void MainWindow::placeToolbar(toolbar::ToolbarPlace place)
 {
-    using toolbar::Command;
-    switch (command) {
-    case Command::New:
-        m_document.newDocument();
-        break;
-    case Command::Open:
-        m_document.openDocument();
-        break;
-    case Command::Save:
-        m_document.saveDocument();
-        break;
-    case Command::Print:
-        printOnDefaultPrinter();
-        break;
-    case Command::Previous:
-        m_playback.stepPrevious();
-        break;
-    case Command::Next:
-        m_playback.stepNext();
-        break;
-    case Command::Play:
-        m_playback.playForward();
-        break;
-    case Command::Pause:
-        m_playback.pausePlay();
-        break;
-    case Command::Stop:
-        m_playback.stopPlay();
-        break;
-    case Command::Back:
-        m_playback.playBackward();
-        break;
-    case Command::Record:
-        m_recorder.recordCurrentSlide();
-        break;
-    case Command::None:
-        break;
-    }
+    m_floating->placeToolbar(place);
 }
 
-void MainWindow::runShowKey(QKeyCombination key, toolbar::KeyPlace place)
+void MainWindow::showSetupWindow()
 {
-    runCommand(toolbar::commandForShowKey(key, place, m_playback.playState()));
+    m_children.showSetupWindow();
+    showFloatingToolbar();
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+void MainWindow::openTool(Command tool)
 {
-    // Keys a focused toolbar button takes itself (Space presses it, the arrows move
-    // between buttons) do not come this far.
-    if (event->type() == QEvent::KeyPress) {
-        const auto *press = static_cast<QKeyEvent *>(event);
-        const QKeyCombination key = press->keyCombination();
-        if (toolbar::isShowWindowKey(key)) {
-            if (!press->isAutoRepeat() || toolbar::showKeyRepeats(key))
-                runShowKey(key, toolbar::KeyPlace::ShowWindow);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    m_children.openTool(tool);
+    if (m_floating)
+        m_floating->hide();
 }
 
-void MainWindow::fileMenuCommand(int index)
+void MainWindow::startDemo()
 {
-    switch (FileItem(index)) {
-    case FileItem::New:
-        m_document.newDocument();
-        break;
-    case FileItem::Open:
-        m_document.openDocument();
-        break;
-    case FileItem::Save:
-        m_document.saveDocument();
-        break;
-    case FileItem::SaveAs:
-        m_document.saveDocumentAs();
-        break;
-    case FileItem::PrintSetup:
-        printWithDialog();
-        break;
-    case FileItem::Print:
-        printOnDefaultPrinter();
-        break;
-    case FileItem::Exit:
-        exitProgram();
-        break;
-    }
-    // The separators carry indexes of no item and do nothing.
-}
-
-void MainWindow::optionMenuCommand(int index)
-{
-    switch (OptionItem(index)) {
-    case OptionItem::VantaLoop:
-        showSetupWindow();
-        showFloatingToolbar();
-        break;
-    case OptionItem::ChangeAttribute:
-    case OptionItem::ChangeExtension:
-        openTool(OptionItem(index));
-        if (m_floating)
-            m_floating->hide();
-        break;
-    case OptionItem::SlideDemo:
-        // The toolbar stays hidden after the show, until a command shows it.
-        if (m_floating)
-            m_floating->hide();
-        m_welcome->startDemo();
-        break;
-    }
-}
-
-void MainWindow::helpMenuCommand(int index)
-{
-    switch (HelpItem(index)) {
-    case HelpItem::HelpOn:
-        m_help->showContents();
-        break;
-    case HelpItem::About:
-        showAbout(this);
-        break;
-    }
+    // The toolbar stays hidden after the demonstration, until a command shows it.
+    if (m_floating)
+        m_floating->hide();
+    m_welcome->startDemo();
 }
 
 void MainWindow::showAbout(QWidget *asking)
@@ -479,129 +291,34 @@ void MainWindow::showHelpForActiveWindow()
     QWidget *active = QApplication::activeModalWidget();
     if (!active)
         active = QApplication::activeWindow();
-    QString window = active ? active->objectName() : QString();
-    if (active == this && m_mdi->activeSubWindow() && m_mdi->activeSubWindow()->widget())
-        window = m_mdi->activeSubWindow()->widget()->objectName();
-    const QString page = helpPageOf(window);
+    if (active == this && m_children.activeWindow())
+        active = m_children.activeWindow();
+    const QString page = help::pageOf(active ? active->objectName() : QString());
     if (page.isEmpty())
-        m_help->showContents();
+        m_session.help()->showContents();
     else
-        m_help->showPage(page);
+        m_session.help()->showPage(page);
 }
 
-void MainWindow::openTool(OptionItem tool)
+void MainWindow::setViewSize(Command viewSize)
 {
-    QPointer<QMdiSubWindow> &sub =
-        tool == OptionItem::ChangeAttribute ? m_attributeTool : m_extensionTool;
-    if (!sub) {
-        ToolWindow *window = nullptr;
-        if (tool == OptionItem::ChangeAttribute)
-            window = new AttributeWindow(m_volumes, m_prompts, &m_driveFolders);
-        else
-            window = new ExtensionWindow(m_volumes, m_prompts, &m_driveFolders);
-        sub = m_mdi->addSubWindow(window);
-        sub->setObjectName(window->objectName() + QStringLiteral("Frame"));
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setGeometry(QRect(QPoint(0, 0), m_mdi->viewport()->size()));
-        // OK and Close discard the window; the next opening starts afresh.
-        connect(window, &ToolWindow::closeRequested, sub, &QWidget::close);
-        connect(sub, &QObject::destroyed, this, &MainWindow::updateMenuBar);
-    }
-    sub->showNormal();
-    m_mdi->setActiveSubWindow(sub);
-    sub->widget()->setFocus();
-    updateMenuBar();
-}
-
-void MainWindow::controlMenuCommand(int index)
-{
-    using toolbar::Command;
-    switch (ControlItem(index)) {
-    case ControlItem::Previous:
-        runCommand(Command::Previous);
-        break;
-    case ControlItem::Next:
-        runCommand(Command::Next);
-        break;
-    case ControlItem::Play:
-        runCommand(Command::Play);
-        break;
-    case ControlItem::Pause:
-        runCommand(Command::Pause);
-        break;
-    case ControlItem::Stop:
-        runCommand(Command::Stop);
-        break;
-    case ControlItem::Back:
-        runCommand(Command::Back);
-        break;
-    }
-}
-
-void MainWindow::setViewSize(int index)
-{
-    checkViewItem(m_setupMenus.view, index);
-    m_imageWindow->setViewSize(index);
-}
-
-bool MainWindow::printImage(QPrinter &printer, int copies)
-{
-    const QImage &picture = m_imageWindow->viewer()->picture();
-    if (picture.isNull()) {
-        m_prompts->showMessage(tr("There is no picture to print yet: show a slide first."),
-                               QString(), platform::MessageIcon::Exclamation);
-        return false;
-    }
-    if (!printPicture(printer, picture, copies)) {
-        m_prompts->showMessage(
-            tr("The picture could not be printed on \"%1\".").arg(printer.printerName()), QString(),
-            platform::MessageIcon::Exclamation);
-        return false;
-    }
-    return true;
-}
-
-void MainWindow::printOnDefaultPrinter()
-{
-    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-    if (target.isNull()) {
-        m_prompts->showMessage(tr("No printer is set up. Print Setup can print to a file."),
-                               QString(), platform::MessageIcon::Exclamation);
-        return;
-    }
-    QPrinter printer(target, QPrinter::HighResolution);
-    printImage(printer, 1);
-}
-
-void MainWindow::printWithDialog()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // One print of the picture for each copy asked for.
-    const int copies = printer.copyCount();
-    printer.setCopyCount(1);
-    printImage(printer, copies);
+    checkViewItem(m_setupMenus.view, viewSize);
+    m_imageWindow->setViewSize(viewSizeCode(viewSize));
 }
 
 void MainWindow::showRecording(bool on)
 {
     m_floating->setRecording(on);
-    setRecordButtonVisible(m_floating->toolBar(), on);
-    m_floating->placeToolbar(on ? 5 : 6);
     setRecordButtonVisible(tlBar, on);
 }
 
 void MainWindow::exitProgram()
 {
-    if (m_ending || !m_document.exitProgram())
+    if (m_ending || !m_session.document().exitProgram())
         return;
     // From here on nothing asks again: the windows close without a question.
     m_ending = true;
-    m_help->closeHelp();
-    m_recorder.stopRecording();
-    m_screenAwake.release();
+    m_session.end();
     emit programEnding();
     for (QWidget *window :
          {static_cast<QWidget *>(m_imageWindow.get()), static_cast<QWidget *>(m_floating.get()),

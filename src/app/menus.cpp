@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace vantaloop {
 
@@ -10,16 +11,23 @@ namespace {
 
 const QString recentName = QStringLiteral("mnuFileArray");
 
+struct Item {
+    const char *caption; // none for a separator
+    Command command;
+};
+constexpr Item Separator{nullptr, Command::None};
+
 QMenu *menuArray(QWidget *owner, const char *name, const QString &title,
-                 std::initializer_list<const char *> captions)
+                 std::initializer_list<Item> items)
 {
     auto *menu = new QMenu(title, owner);
     menu->setObjectName(QLatin1String(name));
-    int index = 0;
-    for (const char *caption : captions) {
-        QAction *item = caption ? menu->addAction(QCoreApplication::translate("Menu", caption))
-                                : menu->addSeparator();
-        item->setData(index++);
+    for (const Item &item : items) {
+        if (item.caption)
+            setCommand(menu->addAction(QCoreApplication::translate("Menu", item.caption)),
+                       item.command);
+        else
+            menu->addSeparator();
     }
     return menu;
 }
@@ -27,8 +35,16 @@ QMenu *menuArray(QWidget *owner, const char *name, const QString &title,
 QMenu *fileMenu(QWidget *owner, const QString &title, const char *printSetup)
 {
     QMenu *menu = menuArray(owner, "mnuFile", title,
-                            {"&New", "&Open  ...", nullptr, "&Save", "Save &As  ...", nullptr,
-                             printSetup, "&Print", nullptr, "E&xit"});
+                            {{"&New", Command::New},
+                             {"&Open  ...", Command::Open},
+                             Separator,
+                             {"&Save", Command::Save},
+                             {"Save &As  ...", Command::SaveAs},
+                             Separator,
+                             {printSetup, Command::PrintSetup},
+                             {"&Print", Command::Print},
+                             Separator,
+                             {"E&xit", Command::Exit}});
     QAction *separator = menu->addSeparator();
     separator->setObjectName(recentName);
     separator->setData(0);
@@ -38,13 +54,16 @@ QMenu *fileMenu(QWidget *owner, const QString &title, const char *printSetup)
 QMenu *optionMenu(QWidget *owner)
 {
     return menuArray(owner, "mnuOption", QCoreApplication::translate("Menu", "&Option"),
-                     {"Change &Attribute", "Change &Extension", "&Vanta Loop", "Slide &Demo"});
+                     {{"Change &Attribute", Command::ChangeAttribute},
+                      {"Change &Extension", Command::ChangeExtension},
+                      {"&Vanta Loop", Command::ShowSetupWindow},
+                      {"Slide &Demo", Command::SlideDemo}});
 }
 
 QMenu *helpMenu(QWidget *owner)
 {
     return menuArray(owner, "mnuHelp", QCoreApplication::translate("Menu", "&Help"),
-                     {"&Help On", "&About"});
+                     {{"&Help On", Command::HelpContents}, {"&About", Command::About}});
 }
 
 } // namespace
@@ -72,28 +91,52 @@ Menus createSetupWindowMenus(QWidget *owner)
 {
     Menus menus;
     menus.file = fileMenu(owner, QCoreApplication::translate("Menu", "File"), "Print Set&up");
-    menus.view = menuArray(
-        owner, "mnuView", QCoreApplication::translate("Menu", "View"),
-        {"Auto Zise", "640x480", "800x600", "1024x768", "1152x882", "1280x1024", "1600x1200"});
+    // "Auto Zise" is the program's own caption, misspelling included.
+    menus.view = menuArray(owner, "mnuView", QCoreApplication::translate("Menu", "View"),
+                           {{"Auto Zise", Command::ViewAutoSize},
+                            {"640x480", Command::View640x480},
+                            {"800x600", Command::View800x600},
+                            {"1024x768", Command::View1024x768},
+                            {"1152x882", Command::View1152x882},
+                            {"1280x1024", Command::View1280x1024},
+                            {"1600x1200", Command::View1600x1200}});
     // Check marks, not the radio dots of an exclusive group: checkViewItem keeps
     // exactly one item checked.
     for (QAction *item : menus.view->actions())
         item->setCheckable(true);
-    checkViewItem(menus.view, 0);
+    checkViewItem(menus.view, Command::ViewAutoSize);
     menus.control = menuArray(owner, "mnuControl", QCoreApplication::translate("Menu", "&Control"),
-                              {"Pre&vious", "&Next", "&Play", "P&ause", "&Stop", "&Back"});
+                              {{"Pre&vious", Command::Previous},
+                               {"&Next", Command::Next},
+                               {"&Play", Command::Play},
+                               {"P&ause", Command::Pause},
+                               {"&Stop", Command::Stop},
+                               {"&Back", Command::Back}});
     menus.option = optionMenu(owner);
     menus.help = helpMenu(owner);
     return menus;
 }
 
-QAction *menuItem(const QMenu *menu, int index)
+QAction *menuItem(const QMenu *menu, Command command)
 {
     for (QAction *action : menu->actions()) {
-        if (!isRecentEntry(action) && action->data().toInt() == index)
+        if (commandOf(action) == command)
             return action;
     }
     return nullptr;
+}
+
+void showMenus(QMenuBar *bar, const Menus &menus)
+{
+    const QList<QMenu *> wanted = menus.inOrder();
+    QList<QMenu *> shown;
+    for (QAction *action : bar->actions())
+        shown.append(action->menu());
+    if (shown == wanted)
+        return;
+    bar->clear();
+    for (QMenu *menu : wanted)
+        bar->addMenu(menu);
 }
 
 bool isRecentEntry(const QAction *action)
@@ -118,10 +161,10 @@ void showRecentFiles(QMenu *file, const QStringList &files)
     }
 }
 
-void checkViewItem(QMenu *view, int index)
+void checkViewItem(QMenu *view, Command viewSize)
 {
     for (QAction *item : view->actions())
-        item->setChecked(item->data().toInt() == index);
+        item->setChecked(commandOf(item) == viewSize);
 }
 
 } // namespace vantaloop

@@ -1,31 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/command.h"
+
 #include <QStringList>
 
 class QAction;
 class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace vantaloop {
 
-// The indexes of the menu arrays' items, as each item carries it.
-enum class FileItem {
-    New = 0,
-    Open = 1,
-    Save = 3,
-    SaveAs = 4,
-    PrintSetup = 6,
-    Print = 7,
-    Exit = 9
-};
-enum class ControlItem { Previous = 0, Next = 1, Play = 2, Pause = 3, Stop = 4, Back = 5 };
-enum class OptionItem { ChangeAttribute = 0, ChangeExtension = 1, VantaLoop = 2, SlideDemo = 3 };
-enum class HelpItem { HelpOn = 0, About = 1 };
-
-// The menu arrays of the main window and of the setup window. Every item carries
-// its index (QAction::data); one handler per menu receives it. The setup window
-// also has the View and Control menus.
+// The menu arrays of the main window and of the setup window. Every item names its
+// command (commandOf); the setup window also has the View and Control menus.
 struct Menus {
     QMenu *file = nullptr;
     QMenu *view = nullptr;
@@ -36,17 +24,22 @@ struct Menus {
     QList<QMenu *> inOrder() const;
 };
 
-// The item of a menu array that carries index.
-QAction *menuItem(const QMenu *menu, int index);
+// The item of a menu that runs command.
+QAction *menuItem(const QMenu *menu, Command command);
 
 Menus createMainWindowMenus(QWidget *owner);
 Menus createSetupWindowMenus(QWidget *owner);
 
+// Puts menus into bar, unless they stand there already: rebuilding the bar under an
+// open menu would close it.
+void showMenus(QMenuBar *bar, const Menus &menus);
+
 // Recent-file entries are the actions named "mnuFileArray"; element 0 is the separator.
+// Each carries its element index (QAction::data).
 bool isRecentEntry(const QAction *action);
 // Shows files (oldest first) as elements 1, 2, ... below the separator.
 void showRecentFiles(QMenu *file, const QStringList &files);
-// The View menu's check mark on item index alone.
-void checkViewItem(QMenu *view, int index);
+// The View menu's check mark on the item of one view size alone.
+void checkViewItem(QMenu *view, Command viewSize);
 
 } // namespace vantaloop

@@ -17,9 +17,9 @@ public:
     {
     }
 
-    bool askYesNo(const QString &text, const QString &title,
-                  platform::MessageStyle style) override;
-    void showMessage(const QString &text, const QString &title, platform::MessageIcon icon) override;
+    bool askYesNo(const QString &text, const QString &title, platform::MessageStyle style) override;
+    void showMessage(const QString &text, const QString &title,
+                     platform::MessageIcon icon) override;
     QString chooseFile(platform::FileChoice choice, const QString &folder) override;
 
 private:

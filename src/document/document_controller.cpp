@@ -4,7 +4,6 @@
 #include "platform/busy_cursor.h"
 #include "platform/message_list.h"
 #include "platform/user_prompts.h"
-#include "player/playback_controller.h"
 #include "slides/list_file.h"
 #include "slides/slide_list_model.h"
 
@@ -17,12 +16,10 @@ namespace {
 const QString exitTitle = QStringLiteral("File Exit");
 } // namespace
 
-DocumentController::DocumentController(SlideListModel *list, PlaybackController *playback,
-                                       platform::UserPrompts *prompts, const QString &workFolder,
-                                       QObject *parent)
+DocumentController::DocumentController(SlideListModel *list, platform::UserPrompts *prompts,
+                                       const QString &workFolder, QObject *parent)
     : QObject(parent)
     , m_list(list)
-    , m_playback(playback)
     , m_prompts(prompts)
     , m_workFolder(workFolder)
     , m_currentFile(untitledPath(workFolder))
@@ -78,8 +75,7 @@ bool DocumentController::mayReplaceShortened(const QString &path)
             .arg(path)
             .arg(m_shortenedBy)
             .arg(m_list->rowCount()),
-        QString(),
-        {platform::MessageIcon::Exclamation, platform::DefaultAnswer::No});
+        QString(), {platform::MessageIcon::Exclamation, platform::DefaultAnswer::No});
 }
 
 bool DocumentController::writeList(const QString &path)
@@ -140,7 +136,8 @@ bool DocumentController::loadDocument(const QString &path)
         const QString text = read.notAList
                                  ? tr("\"%1\" is not a slide list, and was not opened.\n%2")
                                  : tr("The slide list \"%1\" cannot be opened.\n%2");
-        m_prompts->showMessage(text.arg(path, read.error), QString(), platform::MessageIcon::Exclamation);
+        m_prompts->showMessage(text.arg(path, read.error), QString(),
+                               platform::MessageIcon::Exclamation);
         return false;
     }
     const int leftOut = m_list->replaceAll(read.entries);
@@ -179,7 +176,7 @@ void DocumentController::openPath(const QString &path)
 {
     {
         const platform::BusyCursor busy;
-        m_playback->stopPlay();
+        emit listAboutToBeReplaced();
         if (!loadDocument(path))
             return; // the list, its name and the caption stay as they were
         m_currentFile = path;

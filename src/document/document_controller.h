@@ -7,7 +7,6 @@
 
 namespace vantaloop {
 
-class PlaybackController;
 class SlideListModel;
 
 namespace platform {
@@ -20,7 +19,7 @@ class DocumentController : public QObject {
     Q_OBJECT
 
 public:
-    DocumentController(SlideListModel *list, PlaybackController *playback, platform::UserPrompts *prompts,
+    DocumentController(SlideListModel *list, platform::UserPrompts *prompts,
                        const QString &workFolder, QObject *parent = nullptr);
 
     QString currentFile() const { return m_currentFile; }
@@ -59,6 +58,8 @@ signals:
     void setupWindowRequested();
     void floatingToolbarRequested();
     void recentFilesChanged(const QStringList &files);
+    // Open is about to replace the list with a file's: a show over it ends first.
+    void listAboutToBeReplaced();
 
 private:
     // False when the user wanted the list saved and saving failed: the command that
@@ -75,7 +76,6 @@ private:
     void addRecentFile(const QString &path);
 
     SlideListModel *m_list;
-    PlaybackController *m_playback;
     platform::UserPrompts *m_prompts;
     QString m_workFolder;
     QString m_currentFile;

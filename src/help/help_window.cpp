@@ -65,8 +65,8 @@ private:
     QHelpEngine *m_engine = nullptr;
 };
 
-HelpWindow::HelpWindow(const QString &collection, platform::UserPrompts *prompts, const QString &cacheFolder,
-                       QWidget *parent)
+HelpWindow::HelpWindow(const QString &collection, platform::UserPrompts *prompts,
+                       const QString &cacheFolder, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_collection(collection)
     , m_cacheFolder(cacheFolder.isEmpty()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/control_buttons.h"
 
+#include "player/command.h"
 #include "player/show_keys.h"
 #include "player/toolbar_logic.h"
 
@@ -22,24 +23,31 @@ namespace {
 
 struct Button {
     const char *key;
+    Command command;
     const char *tooltip;
     const char *picture;
     bool visible;
 };
 
 constexpr Button documentButtons[] = {
-    {"New", "New", "new", true},
-    {"Open", "Open", "open", true},
-    {"Save", "Save", "save", true},
-    {"Print", "Print", "print", true},
+    {"New", Command::New, "New", "new", true},
+    {"Open", Command::Open, "Open", "open", true},
+    {"Save", Command::Save, "Save", "save", true},
+    {"Print", Command::Print, "Print", "print", true},
 };
 
+// Each twin ("PlayOn" after "Play") runs its pair's command.
 constexpr Button playButtons[] = {
-    {"Prev", "Previous", "prev", true},   {"Next", "Next", "next", true},
-    {"Play", "Play", "play", true},       {"PlayOn", "Play", "play-on", false},
-    {"Pause", "Pause", "pause", true},    {"PauseOn", "Pause", "pause-on", false},
-    {"Stop", "Stop", "stop", true},       {"Back", "Back", "back", true},
-    {"BackOn", "Back", "back-on", false}, {"Record", "Record", "record", false},
+    {"Prev", Command::Previous, "Previous", "prev", true},
+    {"Next", Command::Next, "Next", "next", true},
+    {"Play", Command::Play, "Play", "play", true},
+    {"PlayOn", Command::Play, "Play", "play-on", false},
+    {"Pause", Command::Pause, "Pause", "pause", true},
+    {"PauseOn", Command::Pause, "Pause", "pause-on", false},
+    {"Stop", Command::Stop, "Stop", "stop", true},
+    {"Back", Command::Back, "Back", "back", true},
+    {"BackOn", Command::Back, "Back", "back-on", false},
+    {"Record", Command::Record, "Record", "record", false},
 };
 
 // The pictures draw their glyphs in one ink colour, which is replaced by the
@@ -87,6 +95,7 @@ void addButton(QToolBar *bar, const Button &button)
     auto *action =
         bar->addAction(picture, QCoreApplication::translate("ControlToolbar", button.tooltip));
     action->setObjectName(QLatin1String(button.key));
+    setCommand(action, button.command);
     action->setToolTip(action->text());
     action->setVisible(button.visible);
     if (auto *widget = bar->widgetForAction(action)) {
@@ -120,8 +129,7 @@ void addControlButtons(QToolBar *bar, bool withDocumentButtons)
 void addKeysToToolTips(const QToolBar *bar)
 {
     for (QAction *action : bar->actions()) {
-        const QString keys =
-            toolbar::showWindowKeysText(toolbar::commandForKey(action->objectName(), false));
+        const QString keys = toolbar::showWindowKeysText(commandOf(action));
         if (!keys.isEmpty()) {
             action->setToolTip(
                 QCoreApplication::translate("ControlToolbar", "%1 (%2)").arg(action->text(), keys));

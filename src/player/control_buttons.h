@@ -15,7 +15,8 @@ namespace vantaloop {
 inline constexpr QSize ControlButtonSize(23, 22);
 
 // Fills a tool bar with the control buttons in order: each an action whose object
-// name is its key, with its tooltip (also its accessible name) and picture. The main
+// name is its key, with its command, its tooltip (also its accessible name) and
+// picture. The main
 // toolbar also carries the document buttons and two separators.
 void addControlButtons(QToolBar *bar, bool withDocumentButtons);
 

@@ -14,36 +14,43 @@ namespace vantaloop {
 
 FloatingToolbar::FloatingToolbar(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_bar(new QToolBar(this))
+    , tlBar(new QToolBar(this))
 {
     setObjectName(QStringLiteral("frmOp"));
     setWindowTitle(tr("Control"));
-    m_bar->setObjectName(QStringLiteral("tlBar"));
-    m_bar->setAccessibleName(tr("Control"));
-    m_bar->setMovable(false);
-    m_bar->setFloatable(false);
+    tlBar->setObjectName(QStringLiteral("tlBar"));
+    tlBar->setAccessibleName(tr("Control"));
+    tlBar->setMovable(false);
+    tlBar->setFloatable(false);
     // Buttons sit edge to edge: the window is exactly its buttons plus a 2-pixel rim.
-    m_bar->setStyleSheet(QStringLiteral("QToolBar { border: 0; padding: 0; spacing: 0; }"));
-    m_bar->layout()->setContentsMargins(0, 0, 0, 0);
-    m_bar->layout()->setSpacing(0);
-    addControlButtons(m_bar, false);
-    addKeysToToolTips(m_bar);
-    m_bar->move(2, 2);
+    tlBar->setStyleSheet(QStringLiteral("QToolBar { border: 0; padding: 0; spacing: 0; }"));
+    tlBar->layout()->setContentsMargins(0, 0, 0, 0);
+    tlBar->layout()->setSpacing(0);
+    addControlButtons(tlBar, false);
+    addKeysToToolTips(tlBar);
+    tlBar->move(2, 2);
     // A click on the toolbar, as on a button, gives the keyboard to the toolbar itself,
     // where the show's keys work; Tab goes on to the buttons.
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
-    placeToolbar(toolbar::BottomRight);
+    placeToolbar(toolbar::ToolbarPlace::BottomRight);
 }
 
-void FloatingToolbar::placeToolbar(int code)
+void FloatingToolbar::placeToolbar(toolbar::ToolbarPlace place)
 {
     const QSize window = toolbar::floatingWindowSize(ControlButtonSize, m_recording);
     setFixedSize(window);
-    m_bar->setFixedSize(window.width() - 4, ControlButtonSize.height());
+    tlBar->setFixedSize(window.width() - 4, ControlButtonSize.height());
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    move(toolbar::floatingPosition(code, window, screen, pos()));
+    move(toolbar::floatingPosition(place, window, screen, pos()));
     raise();
+}
+
+void FloatingToolbar::setRecording(bool on)
+{
+    m_recording = on;
+    setRecordButtonVisible(tlBar, on);
+    placeToolbar(toolbar::ToolbarPlace::KeepCorner);
 }
 
 void FloatingToolbar::contextMenuEvent(QContextMenuEvent *event)

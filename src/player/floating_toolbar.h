@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/toolbar_logic.h"
+
 #include <QWidget>
 
 class QToolBar;
@@ -15,12 +17,14 @@ class FloatingToolbar : public QWidget {
 public:
     explicit FloatingToolbar(QWidget *parent = nullptr);
 
-    QToolBar *toolBar() const { return m_bar; }
+    QToolBar *toolBar() const { return tlBar; }
     bool recording() const { return m_recording; }
-    void setRecording(bool on) { m_recording = on; }
+    // Record mode shows the Record button and widens the toolbar; on the right of the
+    // screen it stays flush with the edge.
+    void setRecording(bool on);
 
-    // Codes 0 to 3 put it in a corner; other codes keep the corner and the right edge.
-    void placeToolbar(int code);
+    // Sized for its buttons (seven while recording, six otherwise) and put in place.
+    void placeToolbar(toolbar::ToolbarPlace place);
 
 signals:
     void popupRequested(const QPoint &globalPosition);
@@ -29,7 +33,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    QToolBar *m_bar;
+    QToolBar *tlBar;
     bool m_recording = false;
 };
 

@@ -12,31 +12,31 @@ namespace vantaloop {
 
 ImageWindow::ImageWindow(DecodingPool *pool, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , m_viewer(new ImageViewer(pool, this))
+    , vwrImage(new ImageViewer(pool, this))
 {
     setObjectName(QStringLiteral("frmImage"));
     setWindowTitle(tr("View Image"));
-    m_viewer->setObjectName(QStringLiteral("vwrImage"));
-    m_viewer->move(0, 0);
+    vwrImage->setObjectName(QStringLiteral("vwrImage"));
+    vwrImage->move(0, 0);
     move(0, 0);
     // Keys reach the show when the window is clicked; the pointer is followed without a
     // button held (the viewer passes its moves on to the window).
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
     setMouseTracking(true);
-    m_viewer->setMouseTracking(true);
-    connect(m_viewer, &ImageViewer::pictureLoaded, this, [this] {
+    vwrImage->setMouseTracking(true);
+    connect(vwrImage, &ImageViewer::pictureLoaded, this, [this] {
         placeImageWindow();
         finishShowing(true);
     });
-    connect(m_viewer, &ImageViewer::pictureFailed, this,
+    connect(vwrImage, &ImageViewer::pictureFailed, this,
             [this](const QString &path, const QString &error) {
                 qCWarning(lcDecoding, "passed over %s: %s", qPrintable(path), qPrintable(error));
                 finishShowing(false);
             });
-    connect(m_viewer, &ImageViewer::pictureClicked, this, &ImageWindow::bringToTop);
-    connect(m_viewer, &ImageViewer::pictureDoubleClicked, this, [this] {
-        m_viewer->setSmoothScaling(true);
+    connect(vwrImage, &ImageViewer::pictureClicked, this, &ImageWindow::bringToTop);
+    connect(vwrImage, &ImageViewer::pictureDoubleClicked, this, [this] {
+        vwrImage->setSmoothScaling(true);
         bringToTop();
     });
 }
@@ -47,12 +47,12 @@ void ImageWindow::setViewSize(int code)
         return;
     m_viewSize = code;
     if (code == presentation::AutoSize) {
-        resize(m_viewer->size());
-        m_viewer->setAutoSize(true);
+        resize(vwrImage->size());
+        vwrImage->setAutoSize(true);
     } else {
         resize(presentation::fixedViewSize(code));
-        m_viewer->resize(size());
-        m_viewer->setAutoSize(false);
+        vwrImage->resize(size());
+        vwrImage->setAutoSize(false);
     }
 }
 
@@ -60,9 +60,9 @@ void ImageWindow::placeImageWindow()
 {
     setVisible(true);
     if (m_viewSize == presentation::AutoSize) {
-        m_viewer->setAutoSize(true);
-        m_viewer->setDisplayMode(ImageViewer::NaturalSizeMode);
-        resize(m_viewer->size());
+        vwrImage->setAutoSize(true);
+        vwrImage->setDisplayMode(ImageViewer::NaturalSizeMode);
+        resize(vwrImage->size());
     }
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     m_lastPlacement =
@@ -73,7 +73,7 @@ void ImageWindow::placeImageWindow()
 void ImageWindow::showPicture(const QString &path, std::function<void(bool)> done)
 {
     m_pending = std::move(done);
-    m_viewer->setPicturePath(path);
+    vwrImage->setPicturePath(path);
 }
 
 void ImageWindow::finishShowing(bool shown)
@@ -84,7 +84,7 @@ void ImageWindow::finishShowing(bool shown)
 
 void ImageWindow::prefetch(const QStringList &paths)
 {
-    m_viewer->prefetch(paths);
+    vwrImage->prefetch(paths);
 }
 
 void ImageWindow::bringToTop()
@@ -108,7 +108,7 @@ void ImageWindow::mouseMoveEvent(QMouseEvent *event)
 
 void ImageWindow::hideWindow()
 {
-    m_viewer->cancelLoading();
+    vwrImage->cancelLoading();
     m_pending = {};
     hide();
 }

@@ -20,7 +20,7 @@ class ImageWindow : public QWidget, public SlideDisplay {
 public:
     explicit ImageWindow(DecodingPool *pool, QWidget *parent = nullptr);
 
-    ImageViewer *viewer() const { return m_viewer; }
+    ImageViewer *viewer() const { return vwrImage; }
 
     int viewSize() const { return m_viewSize; }
     // Applies a view size at once; the place waits for the next picture.
@@ -50,7 +50,7 @@ protected:
 private:
     void finishShowing(bool shown);
 
-    ImageViewer *m_viewer;
+    ImageViewer *vwrImage;
     std::function<void(bool)> m_pending;
     int m_viewSize = presentation::AutoSize;
     int m_positionCode = presentation::Center;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/show_keys.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QShortcut>
 #include <QStringList>
 #include <array>
 #include <iterator>
@@ -97,6 +99,40 @@ QString showWindowKeysText(Command command)
             names.append(QKeySequence(route.key).toString(QKeySequence::NativeText));
     }
     return names.join(QStringLiteral(", "));
+}
+
+ShowKeys::ShowKeys(const PlaybackController *playback, QObject *program)
+    : QObject(program)
+    , m_playback(playback)
+{
+    for (const Qt::Key key : mediaKeys()) {
+        auto *media = new QShortcut(QKeySequence(key), program);
+        media->setContext(Qt::ApplicationShortcut);
+        media->setAutoRepeat(showKeyRepeats(key));
+        connect(media, &QShortcut::activated, this, [this, key] {
+            emit commandChosen(commandForShowKey(key, KeyPlace::Program, m_playback->playState()));
+        });
+    }
+}
+
+void ShowKeys::watchShowWindow(QObject *window)
+{
+    window->installEventFilter(this);
+}
+
+bool ShowKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    // Keys a focused toolbar button takes itself (Space presses it, the arrows move
+    // between buttons) do not come this far.
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *press = static_cast<QKeyEvent *>(event);
+    const QKeyCombination key = press->keyCombination();
+    if (!isShowWindowKey(key))
+        return QObject::eventFilter(watched, event);
+    if (!press->isAutoRepeat() || showKeyRepeats(key))
+        emit commandChosen(commandForShowKey(key, KeyPlace::ShowWindow, m_playback->playState()));
+    return true;
 }
 
 } // namespace vantaloop::toolbar

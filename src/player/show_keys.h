@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/command.h"
 #include "player/playback_controller.h"
-#include "player/toolbar_logic.h"
 
 #include <QKeyCombination>
+#include <QObject>
 #include <QString>
 #include <span>
 
@@ -33,5 +34,28 @@ std::span<const Qt::Key> mediaKeys();
 // The show-window keys of a command, for its button's tooltip ("Space",
 // "Right, PgDown"); empty when it has none.
 QString showWindowKeysText(Command command);
+
+// The keyboard's commands for the show: the multimedia keys as shortcuts of the whole
+// program, and the show's keys pressed in a show window (the image window, the
+// floating toolbar), which are taken there; each gives its command for the show's
+// state. Other keys pass.
+class ShowKeys : public QObject {
+    Q_OBJECT
+
+public:
+    // program: the window whose shortcuts the multimedia keys become.
+    ShowKeys(const PlaybackController *playback, QObject *program);
+
+    void watchShowWindow(QObject *window);
+
+signals:
+    void commandChosen(vantaloop::Command command);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const PlaybackController *m_playback;
+};
 
 } // namespace vantaloop::toolbar

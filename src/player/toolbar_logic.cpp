@@ -3,33 +3,7 @@
 
 #include "platform/screen_place.h"
 
-#include <QString>
-#include <iterator>
-
 namespace vantaloop::toolbar {
-
-Command commandForKey(QStringView key, bool withDocumentButtons)
-{
-    struct Route {
-        QStringView key;
-        Command command;
-        bool document;
-    };
-    static constexpr Route routes[] = {
-        {u"New", Command::New, true},        {u"Open", Command::Open, true},
-        {u"Save", Command::Save, true},      {u"Print", Command::Print, true},
-        {u"Prev", Command::Previous, false}, {u"Next", Command::Next, false},
-        {u"Play", Command::Play, false},     {u"PlayOn", Command::Play, false},
-        {u"Pause", Command::Pause, false},   {u"PauseOn", Command::Pause, false},
-        {u"Stop", Command::Stop, false},     {u"Back", Command::Back, false},
-        {u"BackOn", Command::Back, false},   {u"Record", Command::Record, false},
-    };
-    for (const Route &route : routes) {
-        if (route.key == key)
-            return route.document && !withDocumentButtons ? Command::None : route.command;
-    }
-    return Command::None;
-}
 
 std::optional<TwinVisibility> twinVisibility(int playState)
 {
@@ -53,14 +27,21 @@ QSize floatingWindowSize(QSize button, bool recording)
     return {buttons * button.width() + 4, button.height() + 4};
 }
 
-QPoint floatingPosition(int code, QSize window, QSize screen, QPoint current)
+QPoint floatingPosition(ToolbarPlace place, QSize window, QSize screen, QPoint current)
 {
     using platform::ScreenPlace;
-    // The placement codes order the corners clockwise from the top left.
-    static constexpr ScreenPlace corners[] = {ScreenPlace::TopLeft, ScreenPlace::TopRight,
-                                              ScreenPlace::BottomRight, ScreenPlace::BottomLeft};
-    if (code >= 0 && code < int(std::size(corners)))
-        return platform::placeOnScreen(corners[code], window, screen);
+    switch (place) {
+    case ToolbarPlace::TopLeft:
+        return platform::placeOnScreen(ScreenPlace::TopLeft, window, screen);
+    case ToolbarPlace::TopRight:
+        return platform::placeOnScreen(ScreenPlace::TopRight, window, screen);
+    case ToolbarPlace::BottomRight:
+        return platform::placeOnScreen(ScreenPlace::BottomRight, window, screen);
+    case ToolbarPlace::BottomLeft:
+        return platform::placeOnScreen(ScreenPlace::BottomLeft, window, screen);
+    case ToolbarPlace::KeepCorner:
+        break;
+    }
     return {current.x() != 0 ? screen.width() - window.width() : 0, current.y()};
 }
 

@@ -5,6 +5,7 @@
 #include "platform/busy_cursor.h"
 #include "platform/text_fit.h"
 #include "platform/twips.h"
+#include "player/command.h"
 #include "player/playback_controller.h"
 #include "player/presentation.h"
 #include "setup/file_source.h"
@@ -155,15 +156,24 @@ void SetupWindow::createControls()
 
     plainFontInside({fraSource, fraSelect, fraPos}, font());
 
-    m_popup = named<QMenu>(this, "mnuPopup");
-    m_popup->setTitle(tr("Popup"));
-    static const char *const placements[] = {"&Top Left", "Top &Right", "&Bottom Right",
-                                             "Bottm &Left"};
-    for (int i = 0; i < 4; ++i)
-        m_popup->addAction(tr(placements[i]))->setData(i);
-    m_popup->addSeparator()->setData(4);
-    m_popup->addAction(tr("St&art Record"))->setData(5);
-    m_popup->addAction(tr("St&op Record"))->setData(6);
+    mnuPopup = named<QMenu>(this, "mnuPopup");
+    mnuPopup->setTitle(tr("Popup"));
+    // The captions are the program's own, "Bottm" included.
+    const std::pair<const char *, Command> popupItems[] = {
+        {"&Top Left", Command::PlaceTopLeft},
+        {"Top &Right", Command::PlaceTopRight},
+        {"&Bottom Right", Command::PlaceBottomRight},
+        {"Bottm &Left", Command::PlaceBottomLeft},
+        {nullptr, Command::None},
+        {"St&art Record", Command::StartRecording},
+        {"St&op Record", Command::StopRecording},
+    };
+    for (const auto &[caption, command] : popupItems) {
+        if (caption)
+            setCommand(mnuPopup->addAction(tr(caption)), command);
+        else
+            mnuPopup->addSeparator();
+    }
 
     for (size_t i = 1; i < chkType.size(); ++i)
         QWidget::setTabOrder(chkType[i - 1], chkType[i]);
@@ -229,15 +239,6 @@ void SetupWindow::bindControllers()
             emit positionChosen(button->property("index").toInt());
         });
     }
-    connect(m_popup, &QMenu::triggered, this, [this](QAction *item) {
-        const int index = item->data().toInt();
-        if (index == 5)
-            emit recordingStartRequested();
-        else if (index == 6)
-            emit recordingStopRequested();
-        else
-            emit toolbarPlacementChosen(index);
-    });
 }
 
 void SetupWindow::addFiles()

@@ -35,15 +35,12 @@ public:
     SetupWindow(SlideListModel *list, QItemSelectionModel *selection, PlaybackController *playback,
                 SetupController *setup, FileSource *source, QWidget *parent = nullptr);
 
-    // The floating toolbar's right-button menu.
-    QMenu *popupMenu() const { return m_popup; }
+    // The floating toolbar's right-button menu; its items name their commands.
+    QMenu *popupMenu() const { return mnuPopup; }
     int positionCode() const;
 
 signals:
     void positionChosen(int code);
-    void toolbarPlacementChosen(int code);
-    void recordingStartRequested();
-    void recordingStopRequested();
     // The user closed the window: it is only hidden.
     void hideRequested();
 
@@ -87,7 +84,7 @@ private:
     QLabel *lblName;
     QLabel *lblFile;
     std::array<QRadioButton *, 5> optPos;
-    QMenu *m_popup;
+    QMenu *mnuPopup;
     bool m_laidOut = false;
 };
 

@@ -2,14 +2,12 @@
 #include "app/main_window.h"
 #include "app/message_box_prompts.h"
 #include "app/welcome_screen.h"
-#include "platform/help_display.h"
-#include "platform/screen_saver.h"
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "setup/setup_window.h"
 #include "slides/list_file.h"
-#include "support/test_support.h"
+#include "support/fake_services.h"
 #include "support/text_columns.h"
 
 #include <QAccessible>
@@ -72,21 +70,6 @@ QAction *menuItem(const QMenu *menu, const QString &caption)
     return nullptr;
 }
 
-// Records what the program asks of its help.
-struct FakeHelp : platform::HelpDisplay {
-    QStringList calls;
-    void showContents() override { calls.append(QStringLiteral("contents")); }
-    void showPage(const QString &page) override { calls.append(page); }
-    void closeHelp() override { calls.append(QStringLiteral("close")); }
-};
-
-// Writes down what the program asks of the desktop's screen saver.
-struct FakeScreenSaver : platform::ScreenSaver {
-    QStringList calls;
-    void inhibit() override { calls.append(QStringLiteral("inhibit")); }
-    void release() override { calls.append(QStringLiteral("release")); }
-};
-
 bool pointerHidden(const QWidget *window)
 {
     return window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() == Qt::BlankCursor;
@@ -107,16 +90,18 @@ void movePointer(QWidget *widget, QPoint to)
 }
 
 struct Program {
-    testing::ScriptedPrompts prompts;
-    FakeHelp help;
-    FakeScreenSaver screenSaver;
+    testing::FakeServices fakes;
+    testing::ScriptedPrompts &prompts = fakes.prompts;
+    testing::FakeHelp &help = fakes.help;
+    testing::FakeScreenSaver &screenSaver = fakes.screenSaver;
     MainWindow window;
+    Session &session = window.session();
     QTemporaryDir dir;
 
     // welcome: how long the welcome screen stays; by default its first tick comes at
     // once, and the program is ready when the constructor returns.
     explicit Program(int welcome = 0, bool waitForStartUp = true)
-        : window({&prompts, nullptr, &help, welcome, &screenSaver})
+        : window(fakes.services(), welcome)
     {
         window.show();
         if (waitForStartUp && !QTest::qWaitFor([this] { return window.startedUp(); }))
@@ -130,7 +115,7 @@ struct Program {
         for (int i = 0; i < n; ++i)
             paths.append(
                 testing::writePicture(dir, QStringLiteral("%1.bmp").arg(i), QSize(40, 30)));
-        window.slideList().addPaths(paths);
+        session.slideList().addPaths(paths);
     }
 };
 
@@ -153,9 +138,9 @@ private slots:
                                                           QStringLiteral("/Untitle.vvv"));
         QCOMPARE(p.window.windowTitle(), untitled + " - Play Image Files Version 1.0");
         QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
-        QCOMPARE(p.window.slideList().count(), 0);
-        QCOMPARE(p.window.playback().currentIndex(), -1);
-        QCOMPARE(p.window.playback().playState(), PlayState::Stopped);
+        QCOMPARE(p.session.slideList().count(), 0);
+        QCOMPARE(p.session.playback().currentIndex(), -1);
+        QCOMPARE(p.session.playback().playState(), PlayState::Stopped);
         QVERIFY(p.window.setupWindow()->isVisible());
         QVERIFY(!p.window.imageWindow()->isVisible());
         QCOMPARE(p.window.imageWindow()->pos(), QPoint(0, 0));
@@ -214,7 +199,7 @@ private slots:
         QFETCH(QList<bool>, answers);
         QFETCH(QStringList, questions);
         Program p;
-        p.window.document().setModified(modified);
+        p.session.document().setModified(modified);
         p.prompts.answers = answers;
         QTimer::singleShot(0, &p.window, [&] {
             if (way == u"close")
@@ -231,6 +216,33 @@ private slots:
         QCOMPARE(p.help.calls, QStringList{"close"}); // also when help was never opened
         QVERIFY(!p.window.floatingToolbar()->isVisible());
         QVERIFY(!p.window.imageWindow()->isVisible());
+    }
+
+    // Every item of both windows' menus, of both toolbars and of the popup menu names a
+    // command that the table runs; separators and the recent entries name none.
+    void everyItemRunsACommand()
+    {
+        Program p;
+        QList<QAction *> items;
+        for (const Menus *menus : {&p.window.mainMenus(), &p.window.setupMenus()}) {
+            for (const QMenu *menu : menus->inOrder())
+                items.append(menu->actions());
+        }
+        items.append(p.window.setupWindow()->popupMenu()->actions());
+        items.append(p.mainBar()->actions());
+        items.append(p.floatingBar()->actions());
+        int named = 0;
+        for (const QAction *item : std::as_const(items)) {
+            if (item->isSeparator() || isRecentEntry(item)) {
+                QCOMPARE(commandOf(item), Command::None);
+                continue;
+            }
+            QVERIFY2(p.window.commands().holds(commandOf(item)), qPrintable(item->text()));
+            ++named;
+        }
+        // The frame's File, Option and Help; the setup window's File, View, Control,
+        // Option and Help; the popup; the two toolbars.
+        QCOMPARE(named, (7 + 4 + 2) + (7 + 7 + 6 + 4 + 2) + 6 + 14 + 10);
     }
 
     // The menu bar shows the setup window's menus only while it is the active child
@@ -388,7 +400,7 @@ private slots:
         QVERIFY(p.window.setupWindow()->isVisible());
         QVERIFY(!p.window.startedUp());
         QVERIFY(!p.window.imageWindow());
-        QCOMPARE(p.window.document().versionText(), QStringLiteral("Version 1.0"));
+        QCOMPARE(p.session.document().versionText(), QStringLiteral("Version 1.0"));
         QCOMPARE(welcome->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
                  QStringLiteral("Version 1.0"));
 
@@ -521,7 +533,7 @@ private slots:
         QCOMPARE(twins(p.mainBar()), (QList<bool>{true, false, false, true, true, false}));
         QCOMPARE(twins(p.floatingBar()), (QList<bool>{true, false, false, true, true, false}));
         button(p.floatingBar(), "PauseOn")->trigger(); // paused: pausing again does nothing
-        QCOMPARE(p.window.playback().playState(), PlayState::Paused);
+        QCOMPARE(p.session.playback().playState(), PlayState::Paused);
         button(p.floatingBar(), "Back")->trigger();
         QCOMPARE(twins(p.mainBar()), (QList<bool>{true, false, true, false, false, true}));
         QCOMPARE(twins(p.floatingBar()), (QList<bool>{true, false, true, false, false, true}));
@@ -559,8 +571,8 @@ private slots:
         p.addPictures(3);
         QToolBar *bar = floating ? p.floatingBar() : p.mainBar();
         button(bar, key.toLatin1().constData())->trigger();
-        QCOMPARE(int(p.window.playback().playState()), state);
-        QCOMPARE(p.window.playback().currentIndex(), index);
+        QCOMPARE(int(p.session.playback().playState()), state);
+        QCOMPARE(p.session.playback().currentIndex(), index);
     }
 
     void floatingToolbarHasNoDocumentButtons()
@@ -668,8 +680,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window);
         for (int key : keys)
             pressKey(QApplication::focusWidget(), key);
-        QCOMPARE(int(p.window.playback().playState()), state);
-        QCOMPARE(p.window.playback().currentIndex(), index);
+        QCOMPARE(int(p.session.playback().playState()), state);
+        QCOMPARE(p.session.playback().currentIndex(), index);
     }
 
     // Space held down pauses once (a repeat would play again); Right steps on with each
@@ -690,9 +702,9 @@ private slots:
             }
         };
         hold(Qt::Key_Space);
-        QCOMPARE(p.window.playback().playState(), PlayState::Paused);
+        QCOMPARE(p.session.playback().playState(), PlayState::Paused);
         hold(Qt::Key_Right);
-        QCOMPARE(p.window.playback().currentIndex(), 2);
+        QCOMPARE(p.session.playback().currentIndex(), 2);
     }
 
     // A toolbar button reached with Tab takes Space itself, as any button does, and
@@ -712,10 +724,10 @@ private slots:
         QWidget *next = p.floatingBar()->widgetForAction(button(p.floatingBar(), "Next"));
         QCOMPARE(QApplication::focusWidget(), next);
         QTest::keyClick(next, Qt::Key_Space);
-        QCOMPARE(p.window.playback().playState(), PlayState::Forward);
-        QTRY_COMPARE(p.window.playback().currentIndex(), 1);
+        QCOMPARE(p.session.playback().playState(), PlayState::Forward);
+        QTRY_COMPARE(p.session.playback().currentIndex(), 1);
         QTest::keyClick(next, Qt::Key_Escape);
-        QCOMPARE(p.window.playback().playState(), PlayState::Stopped);
+        QCOMPARE(p.session.playback().playState(), PlayState::Stopped);
     }
 
     // The multimedia keys drive the show from any of the program's windows.
@@ -754,8 +766,8 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         pressKey(QApplication::focusWidget(), key);
-        QCOMPARE(int(p.window.playback().playState()), state);
-        QCOMPARE(p.window.playback().currentIndex(), index);
+        QCOMPARE(int(p.session.playback().playState()), state);
+        QCOMPARE(p.session.playback().currentIndex(), index);
     }
 
     // Space and the arrows elsewhere keep their usual meaning.
@@ -771,8 +783,8 @@ private slots:
         txtTimer->setFocus();
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Escape, Qt::Key_Right, Qt::Key_PageUp})
             QTest::keyClick(txtTimer, key);
-        QCOMPARE(p.window.playback().playState(), PlayState::Forward);
-        QCOMPARE(p.window.playback().currentIndex(), 0);
+        QCOMPARE(p.session.playback().playState(), PlayState::Forward);
+        QCOMPARE(p.session.playback().currentIndex(), 0);
     }
 
     // During a show the pointer over the picture hides when still and comes back when
@@ -807,7 +819,7 @@ private slots:
         button(p.mainBar(), "Pause")->trigger();
         QCOMPARE(p.screenSaver.calls, (QStringList{"inhibit", "release"}));
         button(p.mainBar(), "Play")->trigger();
-        p.window.document().setModified(false);
+        p.session.document().setModified(false);
         p.prompts.answers = {true};
         QTimer::singleShot(0, &p.window, [&] { p.window.close(); });
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
@@ -898,13 +910,13 @@ private slots:
         p.addPictures(3);
         QMenu *control = p.window.setupMenus().control;
         menuItem(control, "&Back")->trigger();
-        QCOMPARE(p.window.playback().playState(), PlayState::Backward);
+        QCOMPARE(p.session.playback().playState(), PlayState::Backward);
         menuItem(control, "P&ause")->trigger();
-        QCOMPARE(p.window.playback().playState(), PlayState::Paused);
+        QCOMPARE(p.session.playback().playState(), PlayState::Paused);
         menuItem(control, "&Next")->trigger();
-        QCOMPARE(p.window.playback().currentIndex(), 0);
+        QCOMPARE(p.session.playback().currentIndex(), 0);
         menuItem(control, "&Stop")->trigger();
-        QCOMPARE(p.window.playback().playState(), PlayState::Stopped);
+        QCOMPARE(p.session.playback().playState(), PlayState::Stopped);
     }
 
     void recentFilesAppearInBothFileMenus()
@@ -960,7 +972,7 @@ private slots:
         button(p.floatingBar(), "Next")->trigger();
         button(p.floatingBar(), "Record")->trigger();
         button(p.mainBar(), "Record")->trigger();
-        QCOMPARE(listfile::read(file).entries, QStringList(2, p.window.slideList().path(0)));
+        QCOMPARE(listfile::read(file).entries, QStringList(2, p.session.slideList().path(0)));
     }
 
     void printsThePictureOncePerCopy()
@@ -969,13 +981,13 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(p.dir.filePath(QStringLiteral("out.pdf")));
-        QVERIFY(!p.window.printImage(printer, 1)); // no picture yet
+        QVERIFY(!p.window.printing().printImage(printer, 1)); // no picture yet
         QCOMPARE(p.prompts.messages.size(), 1);
 
         p.addPictures(1);
         button(p.mainBar(), "Next")->trigger();
         QTRY_VERIFY(!p.window.imageWindow()->viewer()->picture().isNull());
-        QVERIFY(p.window.printImage(printer, 3));
+        QVERIFY(p.window.printing().printImage(printer, 3));
         QFile pdf(printer.outputFileName());
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QString text = QString::fromLatin1(pdf.readAll());
@@ -993,7 +1005,7 @@ private slots:
         QVERIFY(p.window.setupWindow());
         menuItem(p.window.mainMenus().option, "&Vanta Loop")->trigger();
         QVERIFY(frame->isVisible());
-        QCOMPARE(p.window.slideList().count(), 2);
+        QCOMPARE(p.session.slideList().count(), 2);
     }
 
     // Typing into the boxes and pressing Enter reaches the controller.
@@ -1005,14 +1017,14 @@ private slots:
         txtIndex->setFocus();
         QTest::keyClicks(txtIndex, QStringLiteral("2"));
         QTest::keyClick(txtIndex, Qt::Key_Return);
-        QCOMPARE(p.window.playback().currentIndex(), 1);
+        QCOMPARE(p.session.playback().currentIndex(), 1);
 
         auto *txtTimer = p.window.findChild<QLineEdit *>(QStringLiteral("txtTimer"));
         txtTimer->selectAll();
         QTest::keyClicks(txtTimer, QStringLiteral("30"));
         QTest::keyClick(txtTimer, Qt::Key_Return);
-        QCOMPARE(p.window.playback().showTimer().interval(), 30000);
-        QCOMPARE(p.window.playback().sliderValue(), 10);
+        QCOMPARE(p.session.playback().showTimer().interval(), 30000);
+        QCOMPARE(p.session.playback().sliderValue(), 10);
         QCOMPARE(txtTimer->text(), QStringLiteral("30"));
     }
 };

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document/document_controller.h"
-#include "player/playback_controller.h"
+#include "app/session.h"
 #include "slides/list_file.h"
-#include "slides/slide_list_model.h"
-#include "support/test_support.h"
+#include "support/fake_services.h"
 
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,14 +16,15 @@ const QString exitQuestion = QStringLiteral("Do you really want to exit?");
 
 struct Document {
     QTemporaryDir dir;
-    testing::ScriptedPrompts prompts;
-    SlideListModel list;
-    QItemSelectionModel selection{&list};
-    PlaybackController playback{&list, &selection};
-    DocumentController document;
+    testing::FakeServices fakes;
+    Session session;
+    testing::ScriptedPrompts &prompts = fakes.prompts;
+    SlideListModel &list = session.slideList();
+    PlaybackController &playback = session.playback();
+    DocumentController &document = session.document();
 
     explicit Document(const QString &workFolder = {})
-        : document(&list, &playback, &prompts, workFolder.isEmpty() ? dir.path() : workFolder)
+        : session(fakes.services(), workFolder.isEmpty() ? dir.path() : workFolder)
     {
         document.setVersionText(QStringLiteral("Version 1.0"));
     }
@@ -178,6 +176,32 @@ private slots:
         QCOMPARE(d.document.recentFiles(), opened ? QStringList{listPath} : QStringList());
     }
 
+    // Open says that the list is about to be replaced before it is, and the session ends
+    // the show then: also when the file turns out to be unreadable.
+    void openEndsTheShowBeforeReplacingTheList_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("a list") << true;
+        QTest::newRow("a missing file") << false;
+    }
+    void openEndsTheShowBeforeReplacingTheList()
+    {
+        QFETCH(bool, readable);
+        Document d;
+        d.list.addPaths({testing::writePicture(d.dir, "a.bmp", QSize(2, 2))});
+        d.playback.playForward();
+        const QStringList before = d.list.paths();
+        QStringList listWhenSaid;
+        QObject::connect(&d.document, &DocumentController::listAboutToBeReplaced, &d.document,
+                         [&] { listWhenSaid = d.list.paths(); });
+        d.prompts.files = {readable ? writeList(d.dir, "list.vvv", "/x/b.jpg\r\n")
+                                    : d.dir.filePath(QStringLiteral("missing.vvv"))};
+        d.document.openDocument();
+        QCOMPARE(listWhenSaid, before);
+        QCOMPARE(d.playback.playState(), PlayState::Stopped);
+        QCOMPARE(d.list.paths(), readable ? QStringList{"/x/b.jpg"} : before);
+    }
+
     void openReplacesSortsAndStopsTheShow()
     {
         Document d;
@@ -196,7 +220,8 @@ private slots:
         QCOMPARE(captions.first().first().toString(),
                  listPath + QStringLiteral(" - Play Image Files Version 1.0"));
         QCOMPARE(toolbar.size(), 1);
-        QCOMPARE(d.prompts.fileDialogs, QList<platform::FileChoice>{platform::FileChoice::OpenList});
+        QCOMPARE(d.prompts.fileDialogs,
+                 QList<platform::FileChoice>{platform::FileChoice::OpenList});
     }
 
     void openCancelledChangesNothing()

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/session.h"
 #include "platform/screen_saver_dbus.h"
-#include "player/playback_controller.h"
-#include "player/screen_awake.h"
-#include "slides/slide_list_model.h"
+#include "support/fake_services.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <QItemSelectionModel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -117,19 +115,24 @@ private:
 
 // The program's side: a show over a list of three, keeping the screen awake.
 struct Show {
-    SlideListModel list;
-    QItemSelectionModel selection{&list};
-    PlaybackController playback{&list, &selection};
+    testing::FakeServices fakes;
     platform::DBusScreenSaver saver;
-    ScreenAwake awake{&saver};
+    Session session;
+    PlaybackController &playback = session.playback();
+    ScreenAwake &awake = session.screenAwake();
 
     explicit Show(const QDBusConnection &bus)
         : saver(bus)
+        , session(services(), QDir::tempPath())
     {
-        list.addPaths(
+        session.slideList().addPaths(
             {QStringLiteral("/a.jpg"), QStringLiteral("/b.jpg"), QStringLiteral("/c.jpg")});
-        QObject::connect(&playback, &PlaybackController::playStateChanged, &playback,
-                         [this](PlayState state) { awake.follow(state); });
+    }
+    SessionServices services()
+    {
+        SessionServices given = fakes.services();
+        given.screenSaver = &saver;
+        return given;
     }
 };
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "player/command.h"
 #include "player/control_buttons.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -50,6 +52,53 @@ class ControlButtonsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every button runs a command; a twin runs its pair's, other buttons each their own.
+    void buttonsNameTheirCommands()
+    {
+        QToolBar bar;
+        addControlButtons(&bar, true);
+        const QHash<QString, QString> twinOf{
+            {"PlayOn", "Play"}, {"PauseOn", "Pause"}, {"BackOn", "Back"}};
+        QHash<Command, QString> ownerOf;
+        for (const QAction *action : bar.actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString key = action->objectName();
+            const Command command = commandOf(action);
+            QVERIFY2(command != Command::None, qPrintable(key));
+            if (twinOf.contains(key)) {
+                QCOMPARE(command, commandOf(buttonForKey(&bar, twinOf.value(key))));
+                continue;
+            }
+            QVERIFY2(!ownerOf.contains(command),
+                     qPrintable(key + QStringLiteral(" runs the command of ") + ownerOf[command]));
+            ownerOf.insert(command, key);
+        }
+        QCOMPARE(ownerOf.size(), 11);
+    }
+
+    // The floating toolbar's buttons are the main toolbar's after its document buttons,
+    // running the same commands.
+    void floatingButtonsAreTheShowButtons()
+    {
+        const auto buttons = [](bool withDocumentButtons) {
+            QToolBar bar;
+            addControlButtons(&bar, withDocumentButtons);
+            QList<std::pair<QString, Command>> keys;
+            for (const QAction *action : bar.actions()) {
+                if (!action->isSeparator())
+                    keys.append({action->objectName(), commandOf(action)});
+            }
+            return keys;
+        };
+        const QList<std::pair<QString, Command>> main = buttons(true);
+        QCOMPARE(main.first(4), (QList<std::pair<QString, Command>>{{"New", Command::New},
+                                                                    {"Open", Command::Open},
+                                                                    {"Save", Command::Save},
+                                                                    {"Print", Command::Print}}));
+        QCOMPARE(buttons(false), main.sliced(4));
+    }
+
     // Every picture stands out from its button under a light and a dark theme.
     void picturesShowUnderLightAndDarkThemes_data()
     {

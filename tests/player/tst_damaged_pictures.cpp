@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/session.h"
 #include "imaging/picture_decoder.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
-#include "player/playback_controller.h"
-#include "slides/slide_list_model.h"
 #include "support/damaged_pictures.h"
-#include "support/test_support.h"
+#include "support/fake_services.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -172,11 +170,12 @@ private slots:
     void theShowPassesOverThem()
     {
         QTemporaryDir dir;
-        SlideListModel list;
-        QItemSelectionModel selection(&list);
-        PlaybackController playback(&list, &selection);
-        DecodingPool pool;
-        ImageWindow window(&pool);
+        testing::FakeServices fakes;
+        Session session(fakes.services(), dir.path());
+        SlideListModel &list = session.slideList();
+        QItemSelectionModel &selection = session.selection();
+        PlaybackController &playback = session.playback();
+        ImageWindow window(&session.decoding());
         playback.setDisplay(&window);
         const QString first = testing::writePicture(dir, "1-first.bmp", QSize(30, 20));
         const QString last = testing::writePicture(dir, "3-last.bmp", QSize(50, 40));

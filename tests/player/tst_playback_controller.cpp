@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "player/playback_controller.h"
+#include "app/session.h"
 #include "player/slide_display.h"
-#include "slides/slide_list_model.h"
-#include "support/test_support.h"
+#include "support/fake_services.h"
 
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -58,9 +56,11 @@ private:
 // A show over real picture files: a.bmp, b.bmp, c.bmp unless told otherwise.
 struct Show {
     QTemporaryDir dir;
-    SlideListModel list;
-    QItemSelectionModel selection{&list};
-    PlaybackController playback{&list, &selection};
+    testing::FakeServices fakes;
+    Session session{fakes.services(), dir.path()};
+    SlideListModel &list = session.slideList();
+    QItemSelectionModel &selection = session.selection();
+    PlaybackController &playback = session.playback();
     FakeDisplay display;
     QStringList paths;
 

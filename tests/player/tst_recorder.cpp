@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "player/playback_controller.h"
-#include "player/recorder.h"
+#include "app/session.h"
 #include "slides/list_file.h"
-#include "slides/slide_list_model.h"
-#include "support/test_support.h"
+#include "support/fake_services.h"
 
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,11 +13,15 @@ namespace {
 
 struct Recording {
     QTemporaryDir dir;
-    testing::ScriptedPrompts prompts;
-    SlideListModel list;
-    QItemSelectionModel selection{&list};
-    PlaybackController playback{&list, &selection};
-    Recorder recorder{&list, &playback, &prompts, dir.path()};
+    // Recording enters the dialog's folder, so an earlier case left the program in a
+    // folder that has gone since; the session's browsing starts in the current folder.
+    bool entered = QDir::setCurrent(dir.path());
+    testing::FakeServices fakes;
+    Session session{fakes.services(), dir.path()};
+    testing::ScriptedPrompts &prompts = fakes.prompts;
+    SlideListModel &list = session.slideList();
+    PlaybackController &playback = session.playback();
+    Recorder &recorder = session.recorder();
     QStringList pictures;
 
     Recording()
@@ -57,7 +58,8 @@ private slots:
         const QString file = r.start(QStringLiteral("picked.vvv"));
         QVERIFY(r.recorder.recording());
         QCOMPARE(changes.size(), 1);
-        QCOMPARE(r.prompts.fileDialogs, QList<platform::FileChoice>{platform::FileChoice::RecordList});
+        QCOMPARE(r.prompts.fileDialogs,
+                 QList<platform::FileChoice>{platform::FileChoice::RecordList});
         r.playback.stepNext();
         for (int i = 0; i < 3; ++i)
             r.recorder.recordCurrentSlide();

@@ -4,10 +4,9 @@
 #include <QTest>
 
 using namespace vantaloop;
-using toolbar::Command;
 using toolbar::KeyPlace;
 
-Q_DECLARE_METATYPE(toolbar::Command)
+Q_DECLARE_METATYPE(vantaloop::Command)
 Q_DECLARE_METATYPE(toolbar::KeyPlace)
 
 class ShowKeysTest : public QObject {

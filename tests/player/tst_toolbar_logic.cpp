@@ -5,43 +5,12 @@
 
 using namespace vantaloop::toolbar;
 
-Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(ToolbarPlace)
 
 class ToolbarLogicTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void routesByKey_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<Command>("main");
-        QTest::addColumn<Command>("floating");
-        QTest::newRow("New") << "New" << Command::New << Command::None;
-        QTest::newRow("Open") << "Open" << Command::Open << Command::None;
-        QTest::newRow("Save") << "Save" << Command::Save << Command::None;
-        QTest::newRow("Print") << "Print" << Command::Print << Command::None;
-        QTest::newRow("Prev") << "Prev" << Command::Previous << Command::Previous;
-        QTest::newRow("Next") << "Next" << Command::Next << Command::Next;
-        QTest::newRow("Play") << "Play" << Command::Play << Command::Play;
-        QTest::newRow("PlayOn") << "PlayOn" << Command::Play << Command::Play;
-        QTest::newRow("Pause") << "Pause" << Command::Pause << Command::Pause;
-        QTest::newRow("PauseOn") << "PauseOn" << Command::Pause << Command::Pause;
-        QTest::newRow("Stop") << "Stop" << Command::Stop << Command::Stop;
-        QTest::newRow("Back") << "Back" << Command::Back << Command::Back;
-        QTest::newRow("BackOn") << "BackOn" << Command::Back << Command::Back;
-        QTest::newRow("Record") << "Record" << Command::Record << Command::Record;
-        QTest::newRow("unknown") << "Rewind" << Command::None << Command::None;
-        QTest::newRow("keys are exact") << "play" << Command::None << Command::None;
-    }
-    void routesByKey()
-    {
-        QFETCH(QString, key);
-        QFETCH(Command, main);
-        QFETCH(Command, floating);
-        QCOMPARE(commandForKey(key, true), main);
-        QCOMPARE(commandForKey(key, false), floating);
-    }
-
     void twins_data()
     {
         QTest::addColumn<int>("state");
@@ -64,30 +33,36 @@ private slots:
 
     void placement_data()
     {
-        QTest::addColumn<int>("code");
+        QTest::addColumn<ToolbarPlace>("place");
         QTest::addColumn<bool>("recording");
         QTest::addColumn<QPoint>("current");
         QTest::addColumn<QRect>("expected");
         const QPoint bottomRight(658, 574);
-        QTest::newRow("start-up corner") << 2 << false << QPoint() << QRect(658, 574, 142, 26);
-        QTest::newRow("top left") << 0 << false << bottomRight << QRect(0, 0, 142, 26);
-        QTest::newRow("top right") << 1 << false << bottomRight << QRect(658, 0, 142, 26);
-        QTest::newRow("bottom left") << 3 << false << bottomRight << QRect(0, 574, 142, 26);
+        const auto keep = ToolbarPlace::KeepCorner;
+        QTest::newRow("start-up corner")
+            << ToolbarPlace::BottomRight << false << QPoint() << QRect(658, 574, 142, 26);
+        QTest::newRow("top left") << ToolbarPlace::TopLeft << false << bottomRight
+                                  << QRect(0, 0, 142, 26);
+        QTest::newRow("top right")
+            << ToolbarPlace::TopRight << false << bottomRight << QRect(658, 0, 142, 26);
+        QTest::newRow("bottom left")
+            << ToolbarPlace::BottomLeft << false << bottomRight << QRect(0, 574, 142, 26);
         QTest::newRow("record on the right widens leftward")
-            << 5 << true << bottomRight << QRect(635, 574, 165, 26);
+            << keep << true << bottomRight << QRect(635, 574, 165, 26);
         QTest::newRow("record on the left widens rightward")
-            << 5 << true << QPoint(0, 574) << QRect(0, 574, 165, 26);
+            << keep << true << QPoint(0, 574) << QRect(0, 574, 165, 26);
         QTest::newRow("record off on the right stays flush")
-            << 6 << false << QPoint(635, 0) << QRect(658, 0, 142, 26);
+            << keep << false << QPoint(635, 0) << QRect(658, 0, 142, 26);
     }
     void placement()
     {
-        QFETCH(int, code);
+        QFETCH(ToolbarPlace, place);
         QFETCH(bool, recording);
         QFETCH(QPoint, current);
         QFETCH(QRect, expected);
         const QSize window = floatingWindowSize(QSize(23, 22), recording);
-        QCOMPARE(QRect(floatingPosition(code, window, QSize(800, 600), current), window), expected);
+        QCOMPARE(QRect(floatingPosition(place, window, QSize(800, 600), current), window),
+                 expected);
     }
 };
 

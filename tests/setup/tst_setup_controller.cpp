@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document/document_controller.h"
-#include "player/playback_controller.h"
+#include "app/session.h"
 #include "player/slide_display.h"
-#include "setup/setup_controller.h"
-#include "slides/slide_list_model.h"
-#include "support/test_support.h"
+#include "support/fake_services.h"
 
-#include <QItemSelectionModel>
 #include <QTest>
 
 using namespace vantaloop;
@@ -29,18 +25,18 @@ public:
 // Ten real pictures 0.bmp to 9.bmp in the list.
 struct Setup {
     QTemporaryDir dir;
-    testing::ScriptedPrompts prompts;
-    SlideListModel list;
-    QItemSelectionModel selection{&list};
-    PlaybackController playback{&list, &selection};
-    DocumentController document{&list, &playback, &prompts, dir.path()};
-    SetupController setup{&list, &selection, &playback, &prompts};
+    testing::FakeServices fakes;
+    Session session{fakes.services(), dir.path()};
+    testing::ScriptedPrompts &prompts = fakes.prompts;
+    SlideListModel &list = session.slideList();
+    QItemSelectionModel &selection = session.selection();
+    PlaybackController &playback = session.playback();
+    DocumentController &document = session.document();
+    SetupController &setup = session.setup();
     CountingDisplay display;
 
     explicit Setup(int pictures = 10)
     {
-        QObject::connect(&setup, &SetupController::listEdited, &document,
-                         [this] { document.setModified(true); });
         QStringList paths;
         for (int i = 0; i < pictures; ++i)
             paths.append(testing::writePicture(dir, QStringLiteral("%1.bmp").arg(i), QSize(2, 2)));

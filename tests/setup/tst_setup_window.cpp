@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/session.h"
 #include "browse/browse_widgets.h"
-#include "document/document_controller.h"
-#include "player/playback_controller.h"
-#include "setup/file_source.h"
-#include "setup/setup_controller.h"
 #include "setup/setup_window.h"
-#include "slides/slide_list_model.h"
+#include "support/fake_services.h"
 #include "support/layout_check.h"
-#include "support/test_support.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -37,21 +32,18 @@ public:
 
 struct Window {
     QTemporaryDir dir;
-    testing::ScriptedPrompts prompts;
+    testing::FakeServices fakes;
     PluggableVolumes volumes;
-    SlideListModel list;
-    QItemSelectionModel selection{&list};
-    PlaybackController playback{&list, &selection};
-    DocumentController document{&list, &playback, &prompts, dir.path()};
-    SetupController setup{&list, &selection, &playback, &prompts};
-    DriveFolders driveFolders;
-    FileSource source{&volumes, &prompts, &driveFolders};
-    SetupWindow window{&list, &selection, &playback, &setup, &source};
+    Session session{fakes.services(&volumes), dir.path()};
+    testing::ScriptedPrompts &prompts = fakes.prompts;
+    SlideListModel &list = session.slideList();
+    PlaybackController &playback = session.playback();
+    DocumentController &document = session.document();
+    FileSource &source = session.fileSource();
+    SetupWindow window{&list, &session.selection(), &playback, &session.setup(), &source};
 
     explicit Window(QSize size = {900, 600})
     {
-        QObject::connect(&setup, &SetupController::listEdited, &document,
-                         [this] { document.setModified(true); });
         for (const char *name : {"b.jpg", "a.jpg", "sub/c.jpg", "skip.gif"}) {
             QDir(dir.path()).mkpath(QStringLiteral("sub"));
             testing::writeFile(dir, QLatin1String(name));

@@ -25,7 +25,7 @@ namespace {
 
 struct Program {
     testing::ScriptedPrompts prompts;
-    MainWindow window{{&prompts, nullptr, nullptr, 0}};
+    MainWindow window{{&prompts}, 0};
     QTemporaryDir dir;
 
     Program()
@@ -37,10 +37,10 @@ struct Program {
         for (const char *name : {"a.jpeg", "b.JPEG", ".dot.jpeg", "keep.txt", "sub/c.jpeg"})
             testing::writeFile(dir, QLatin1String(name), name);
     }
-    template <typename T> T *open(OptionItem item, bool fromSetupWindow = false)
+    template <typename T> T *open(Command tool, bool fromSetupWindow = false)
     {
         const Menus &menus = fromSetupWindow ? window.setupMenus() : window.mainMenus();
-        menuItem(menus.option, int(item))->trigger();
+        menuItem(menus.option, tool)->trigger();
         return window.findChild<T *>();
     }
     QStringList filesOnDisk(const QString &folder = {}) const
@@ -79,7 +79,7 @@ private slots:
     {
         QFETCH(bool, fromSetupWindow);
         Program p;
-        auto *tool = p.open<ExtensionWindow>(OptionItem::ChangeExtension, fromSetupWindow);
+        auto *tool = p.open<ExtensionWindow>(Command::ChangeExtension, fromSetupWindow);
         QVERIFY(tool);
         QVERIFY(tool->isVisible());
         QCOMPARE(tool->windowTitle(), QStringLiteral("Change Files Extension"));
@@ -123,7 +123,7 @@ private slots:
     void recursiveAsksFirst()
     {
         Program p;
-        auto *tool = p.open<ExtensionWindow>(OptionItem::ChangeExtension);
+        auto *tool = p.open<ExtensionWindow>(Command::ChangeExtension);
         QVERIFY(tool->browser().openFolder(p.dir.path()));
         auto *recursive = child<QCheckBox>(tool, "chkRecursive");
         p.prompts.answers = {false};
@@ -148,10 +148,10 @@ private slots:
     void okAppliesAndDiscards()
     {
         Program p;
-        auto *tool = p.open<ExtensionWindow>(OptionItem::ChangeExtension);
+        auto *tool = p.open<ExtensionWindow>(Command::ChangeExtension);
         QVERIFY(tool->browser().openFolder(p.dir.path()));
         child<QLineEdit>(tool, "txtExtTo")->setText(QStringLiteral("jpe"));
-        QCOMPARE(p.open<ExtensionWindow>(OptionItem::ChangeExtension), tool);
+        QCOMPARE(p.open<ExtensionWindow>(Command::ChangeExtension), tool);
         QCOMPARE(child<QLineEdit>(tool, "txtExtTo")->text(), QStringLiteral("jpe"));
 
         p.prompts.answers = {true};
@@ -160,7 +160,7 @@ private slots:
         child<QPushButton>(tool, "cmdOK")->click();
         QCOMPARE(p.filesOnDisk("sub"), QStringList{"c.jpe"});
         QTRY_VERIFY(gone.isNull());
-        auto *again = p.open<ExtensionWindow>(OptionItem::ChangeExtension);
+        auto *again = p.open<ExtensionWindow>(Command::ChangeExtension);
         QCOMPARE(child<QLineEdit>(again, "txtExtTo")->text(), QStringLiteral("jpg"));
     }
 
@@ -168,7 +168,7 @@ private slots:
     void attributeToolRules()
     {
         Program p;
-        auto *tool = p.open<AttributeWindow>(OptionItem::ChangeAttribute);
+        auto *tool = p.open<AttributeWindow>(Command::ChangeAttribute);
         QVERIFY(tool);
         QCOMPARE(tool->windowTitle(), QStringLiteral("Change Files Attribute"));
         QVERIFY(tool->browser().openFolder(p.dir.path()));

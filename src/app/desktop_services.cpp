@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/desktop_services.h"
+
+#include "app/message_box_prompts.h"
+#include "help/help_window.h"
+#include "platform/screen_saver_dbus.h"
+
+namespace vantaloop {
+
+DesktopServices::DesktopServices(const SessionServices &given, QWidget *promptParent,
+                                 const QString &helpCollection)
+    : m_services(given)
+{
+    if (!m_services.prompts) {
+        m_ownPrompts = std::make_unique<MessageBoxPrompts>(promptParent);
+        m_services.prompts = m_ownPrompts.get();
+    }
+    if (!m_services.help) {
+        m_ownHelp = std::make_unique<HelpWindow>(helpCollection, m_services.prompts);
+        m_services.help = m_ownHelp.get();
+    }
+    if (!m_services.screenSaver) {
+        m_ownScreenSaver = std::make_unique<platform::DBusScreenSaver>();
+        m_services.screenSaver = m_ownScreenSaver.get();
+    }
+}
+
+DesktopServices::~DesktopServices() = default;
+
+} // namespace vantaloop

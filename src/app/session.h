@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "browse/folder_browser.h"
+#include "document/document_controller.h"
+#include "imaging/picture_loader.h"
+#include "platform/volumes.h"
+#include "player/playback_controller.h"
+#include "player/pointer_hiding.h"
+#include "player/recorder.h"
+#include "player/screen_awake.h"
+#include "setup/file_source.h"
+#include "setup/setup_controller.h"
+#include "slides/slide_list_model.h"
+
+#include <QItemSelectionModel>
+
+namespace vantaloop {
+
+namespace platform {
+class HelpDisplay;
+class ScreenSaver;
+class UserPrompts;
+} // namespace platform
+
+// What the program takes from outside. Left empty, the volumes are the system's; the
+// widget layer makes the others (message boxes, the help window, the desktop's screen
+// saver) where a test does not give its own.
+struct SessionServices {
+    platform::UserPrompts *prompts = nullptr;
+    const platform::VolumeSource *volumes = nullptr;
+    platform::HelpDisplay *help = nullptr;
+    // Kept awake while a show plays.
+    platform::ScreenSaver *screenSaver = nullptr;
+};
+
+// One run of the program without its windows: the slide list and its selection, the
+// controllers, each drive's folder and the decoding pool, one of each for the process,
+// wired to each other. The main window binds its windows to a session; tests build the
+// same session over fakes.
+class Session {
+public:
+    // workFolder: where the untitled list is saved and the record dialog opens.
+    Session(const SessionServices &services, const QString &workFolder);
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    SlideListModel &slideList() { return m_list; }
+    QItemSelectionModel &selection() { return m_selection; }
+    PlaybackController &playback() { return m_playback; }
+    DocumentController &document() { return m_document; }
+    SetupController &setup() { return m_setup; }
+    FileSource &fileSource() { return m_source; }
+    Recorder &recorder() { return m_recorder; }
+    DriveFolders &driveFolders() { return m_driveFolders; }
+    // The one pool the image window's and the welcome screen's viewers share.
+    DecodingPool &decoding() { return m_decoding; }
+    ScreenAwake &screenAwake() { return m_screenAwake; }
+    PointerHiding &pointerHiding() { return m_pointer; }
+
+    platform::UserPrompts *prompts() const { return m_prompts; }
+    const platform::VolumeSource *volumes() const { return m_volumes; }
+    platform::HelpDisplay *help() const { return m_help; }
+
+    // The program ends: the help closes, record mode ends and the screen may sleep.
+    void end();
+
+private:
+    platform::UserPrompts *m_prompts;
+    platform::HelpDisplay *m_help;
+    platform::SystemVolumes m_systemVolumes;
+    const platform::VolumeSource *m_volumes;
+    DecodingPool m_decoding;
+    SlideListModel m_list;
+    QItemSelectionModel m_selection;
+    PlaybackController m_playback;
+    DocumentController m_document;
+    SetupController m_setup;
+    DriveFolders m_driveFolders;
+    FileSource m_source;
+    Recorder m_recorder;
+    ScreenAwake m_screenAwake;
+    PointerHiding m_pointer;
+};
+
+} // namespace vantaloop
