@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/twips.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +35,13 @@ double Twips::grownX(double fixedTwips, int neededPixels) const
 double Twips::grownY(double fixedTwips, int neededPixels) const
 {
     return toPixelsY(fixedTwips) >= neededPixels ? fixedTwips : fromPixelsY(neededPixels);
+}
+
+TextUnits Twips::textUnits(const QFont &font) const
+{
+    const QFontMetricsF metrics(font);
+    return {fromPixelsY(metrics.height()),
+            fromPixelsX(metrics.horizontalAdvance(QLatin1Char('W')))};
 }
 
 } // namespace vantaloop::platform

@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
 
 namespace vantaloop::platform {
+
+// TH and TW, the units the windows' layouts count in: the height of a line of text and
+// the width of "W" in a window's font, in twips.
+struct TextUnits {
+    double th = 0;
+    double tw = 0;
+};
 
 // Windows lay out their controls in twips (1/1440 inch); the screen counts pixels.
 // A converter holds a window's logical resolution: pixels = twips × DPI / 1440.
@@ -37,6 +45,9 @@ public:
     // for).
     double grownX(double fixedTwips, int neededPixels) const;
     double grownY(double fixedTwips, int neededPixels) const;
+
+    // TH and TW of a window's font at this resolution.
+    TextUnits textUnits(const QFont &font) const;
 
 private:
     double m_dpiX;

@@ -311,12 +311,12 @@ void SetupWindow::layOutControls()
             most = std::max(most, need(button));
         return most;
     };
-    const QFontMetricsF metrics(font());
+    const platform::TextUnits units = twips.textUnits(font());
     SetupLayoutInput in;
     in.width = twips.fromPixelsX(width());
     in.height = twips.fromPixelsY(height());
-    in.th = twips.fromPixelsY(metrics.height());
-    in.tw = twips.fromPixelsX(metrics.horizontalAdvance(QLatin1Char('W')));
+    in.th = units.th;
+    in.tw = units.tw;
     in.lblName = ownSize(lblName);
     in.lblNum = ownSize(lblNum);
     in.lblIndex = ownSize(lblIndex);

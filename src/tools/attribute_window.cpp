@@ -15,8 +15,9 @@
 
 namespace vantaloop {
 
-AttributeWindow::AttributeWindow(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
-                                 DriveFolders *driveFolders, QWidget *parent)
+AttributeWindow::AttributeWindow(const platform::VolumeSource *volumes,
+                                 platform::UserPrompts *prompts, DriveFolders *driveFolders,
+                                 QWidget *parent)
     : ToolWindow(volumes, prompts, driveFolders, parent)
 {
     setObjectName(QStringLiteral("frmAttribute"));
@@ -110,9 +111,18 @@ QList<QWidget *> AttributeWindow::tabOrder() const
     return order;
 }
 
-tools::ToolLayout AttributeWindow::layOut(const tools::ToolLayoutInput &in) const
+void AttributeWindow::placeControls(tools::ToolLayoutInput in, const platform::Twips &twips)
 {
-    return tools::layoutAttributeTool(in);
+    in.leftLabel = twips.fromPixels(lblAttrExt->sizeHint());
+    in.rightLabel = twips.fromPixels(lblAttrSelect->sizeHint());
+    const tools::AttributeToolLayout l = tools::layoutAttributeTool(in);
+    placeWindow(l.window, twips);
+    lblAttrExt->setGeometry(twips.toPixels(l.lblAttrExt));
+    lblAttrSelect->setGeometry(twips.toPixels(l.lblAttrSelect));
+    txtAttrFrom->setGeometry(twips.toPixels(l.txtAttrFrom));
+    optAttr->setGeometry(twips.toPixels(l.optAttr));
+    for (size_t i = 0; i < chkAttr.size(); ++i)
+        chkAttr[i]->setGeometry(twips.toPixels(l.chkAttr[i]));
 }
 
 } // namespace vantaloop

@@ -25,7 +25,7 @@ public:
 
 protected:
     QStringList runWalk() override;
-    tools::ToolLayout layOut(const tools::ToolLayoutInput &in) const override;
+    void placeControls(tools::ToolLayoutInput in, const platform::Twips &twips) override;
     QList<QWidget *> tabOrder() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -13,8 +13,9 @@
 
 namespace vantaloop {
 
-ExtensionWindow::ExtensionWindow(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
-                                 DriveFolders *driveFolders, QWidget *parent)
+ExtensionWindow::ExtensionWindow(const platform::VolumeSource *volumes,
+                                 platform::UserPrompts *prompts, DriveFolders *driveFolders,
+                                 QWidget *parent)
     : ToolWindow(volumes, prompts, driveFolders, parent)
 {
     setObjectName(QStringLiteral("frmExtension"));
@@ -46,9 +47,9 @@ void ExtensionWindow::recursiveClicked(bool checked)
         return;
     m_files->selectAll();
     const tools::ExtensionSettings settings{txtExtFrom->text(), txtExtTo->text()};
-    if (!m_prompts->askYesNo(
-            tools::recursiveQuestion(settings, browser().files()->folder()), tr("File Extenstion"),
-            {platform::MessageIcon::Critical, platform::DefaultAnswer::No}))
+    if (!m_prompts->askYesNo(tools::recursiveQuestion(settings, browser().files()->folder()),
+                             tr("File Extenstion"),
+                             {platform::MessageIcon::Critical, platform::DefaultAnswer::No}))
         chkRecursive->setChecked(false);
 }
 
@@ -65,9 +66,16 @@ QList<QWidget *> ExtensionWindow::tabOrder() const
             cmdApply,   m_drives, m_folders, chkRecursive};
 }
 
-tools::ToolLayout ExtensionWindow::layOut(const tools::ToolLayoutInput &in) const
+void ExtensionWindow::placeControls(tools::ToolLayoutInput in, const platform::Twips &twips)
 {
-    return tools::layoutExtensionTool(in);
+    in.leftLabel = twips.fromPixels(lblExtFrom->sizeHint());
+    in.rightLabel = twips.fromPixels(lblExtTo->sizeHint());
+    const tools::ExtensionToolLayout l = tools::layoutExtensionTool(in);
+    placeWindow(l.window, twips);
+    lblExtFrom->setGeometry(twips.toPixels(l.lblExtFrom));
+    lblExtTo->setGeometry(twips.toPixels(l.lblExtTo));
+    txtExtFrom->setGeometry(twips.toPixels(l.txtExtFrom));
+    txtExtTo->setGeometry(twips.toPixels(l.txtExtTo));
 }
 
 } // namespace vantaloop

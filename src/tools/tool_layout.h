@@ -1,43 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QHash>
 #include <QRectF>
 #include <QSizeF>
-#include <QString>
+#include <array>
 
 namespace vantaloop::tools {
 
-// What the file tools' layout is computed from, all in twips: the window's inner size
-// and its outer size (frame and title bar included), the height of "H" and the width of
-// "W" in its font, and the controls' own sizes. The fixed sizes are given as they are
-// when their texts fit in them; the window gives them grown where its font needs more.
+namespace tool_sizes {
+inline constexpr QSizeF Button(972, 372);
+inline constexpr double DriveListHeight = 288;
+inline constexpr double TextBoxHeight = 315;
+inline constexpr double CheckHeight = 192;
+inline constexpr double RecursiveWidth = 1812;
+} // namespace tool_sizes
+
+// What the file tools' layout is computed from, all in twips.
 struct ToolLayoutInput {
-    double width = 0;
-    double height = 0;
-    double outerWidth = 0;
-    double outerHeight = 0;
-    double th = 0;
-    double tw = 0;
-    QSizeF button{972, 372};
-    double driveListHeight = 288;
-    double textBoxHeight = 315;
-    double checkHeight = 192; // check boxes and the option button
-    double recursiveWidth = 1812;
-    QHash<QString, QSizeF> labels; // the labels' own sizes, by object name
+    double width = 0;       // the window's inner width
+    double height = 0;      // the window's inner height
+    double outerWidth = 0;  // with its frame and title bar
+    double outerHeight = 0; // with its frame and title bar
+    double th = 0;          // height of "H" in the window's font
+    double tw = 0;          // width of "W" in the window's font
+    // The fixed sizes, as they are where their texts fit; the window grows them where
+    // its font needs more, and the rules below use the grown sizes.
+    QSizeF button = tool_sizes::Button;
+    double driveListHeight = tool_sizes::DriveListHeight;
+    double textBoxHeight = tool_sizes::TextBoxHeight;
+    double checkHeight = tool_sizes::CheckHeight; // check boxes and the option button
+    double recursiveWidth = tool_sizes::RecursiveWidth;
+    // The labels' own sizes: the one over the left column, the one over the right.
+    QSizeF leftLabel;
+    QSizeF rightLabel;
 };
 
-// Where every control goes: the frame and the buttons in the window, the rest in the
-// frame; keyed by the controls' object names ("fraExt", "cmdOK", "txtExtFrom", ...).
-using ToolLayout = QHash<QString, QRectF>;
+// What both tools have: the frame and the row of buttons "OK", "Close", "Apply" in the
+// window; the drive, folder and file lists and "Recursive" in the frame.
+struct ToolWindowLayout {
+    QRectF frame;
+    QRectF drives, folders, files, chkRecursive;
+    QRectF cmdOK, cmdClose, cmdApply;
+};
 
-// The tool window's frame and its row of buttons "OK", "Close", "Apply", centred on the
-// window's outer width and placed from its outer height, as the frame is from its
-// inner size.
-ToolLayout layoutToolWindow(const ToolLayoutInput &in, const QString &frameName);
-// The change-extension tool's rows inside its frame, then the window's.
-ToolLayout layoutExtensionTool(const ToolLayoutInput &in);
-// The change-attribute tool's rows inside its frame, then the window's.
-ToolLayout layoutAttributeTool(const ToolLayoutInput &in);
+// Placements in twips: the frame and the buttons in the window, the rest in the frame.
+struct ExtensionToolLayout {
+    ToolWindowLayout window;
+    QRectF lblExtFrom, lblExtTo, txtExtFrom, txtExtTo;
+};
+
+struct AttributeToolLayout {
+    ToolWindowLayout window;
+    QRectF lblAttrExt, lblAttrSelect, txtAttrFrom, optAttr;
+    std::array<QRectF, 4> chkAttr;
+};
+
+// The frame from the window's inner size; the buttons centred on its outer width and
+// placed from its outer height, three TW apart.
+ToolWindowLayout layoutToolWindow(const ToolLayoutInput &in);
+// The change-extension tool: the window, then its rows inside the frame.
+ExtensionToolLayout layoutExtensionTool(const ToolLayoutInput &in);
+// The change-attribute tool: the window, then its rows inside the frame.
+AttributeToolLayout layoutAttributeTool(const ToolLayoutInput &in);
 
 } // namespace vantaloop::tools

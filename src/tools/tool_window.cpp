@@ -5,12 +5,10 @@
 #include "platform/busy_cursor.h"
 #include "platform/message_list.h"
 #include "platform/text_fit.h"
-#include "platform/twips.h"
 #include "platform/user_prompts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -106,7 +104,7 @@ void ToolWindow::layOutControls()
     plainFontInside({m_frame}, font());
 
     const platform::Twips twips(logicalDpiX(), logicalDpiY());
-    const QFontMetricsF metrics(font());
+    const platform::TextUnits units = twips.textUnits(font());
     tools::ToolLayoutInput in;
     in.width = twips.fromPixelsX(width());
     in.height = twips.fromPixelsY(height());
@@ -115,11 +113,9 @@ void ToolWindow::layOutControls()
     const QSize outer = parentWidget() ? parentWidget()->size() : frameGeometry().size();
     in.outerWidth = twips.fromPixelsX(outer.width());
     in.outerHeight = twips.fromPixelsY(outer.height());
-    in.th = twips.fromPixelsY(metrics.height());
-    in.tw = twips.fromPixelsX(metrics.horizontalAdvance(QLatin1Char('W')));
+    in.th = units.th;
+    in.tw = units.tw;
     in.driveListHeight = twips.fromPixelsY(m_drives->sizeHint().height());
-    for (QLabel *label : m_frame->findChildren<QLabel *>())
-        in.labels.insert(label->objectName(), twips.fromPixels(label->sizeHint()));
     // Fixed sizes grow where the window's font needs more for their texts.
     int buttonWidth = 0;
     for (const QPushButton *button : {cmdOK, cmdClose, cmdApply})
@@ -133,27 +129,19 @@ void ToolWindow::layOutControls()
     in.recursiveWidth = twips.grownX(in.recursiveWidth, fit::checkWidth(chkRecursive));
     if (const auto *box = m_frame->findChild<QLineEdit *>())
         in.textBoxHeight = twips.grownY(in.textBoxHeight, fit::boxHeight(box, fit::boxSample()));
-    const tools::ToolLayout layout = layOut(in);
-    for (auto it = layout.begin(); it != layout.end(); ++it) {
-        if (QWidget *widget = control(it.key()))
-            widget->setGeometry(twips.toPixels(it.value()));
-    }
+    placeControls(in, twips);
 }
 
-QWidget *ToolWindow::control(const QString &key) const
+void ToolWindow::placeWindow(const tools::ToolWindowLayout &layout, const platform::Twips &twips)
 {
-    if (auto *widget = findChild<QWidget *>(key))
-        return widget;
-    // An element of a control array: the array's name, then the element's index.
-    qsizetype digits = key.size();
-    while (digits > 0 && key.at(digits - 1).isDigit())
-        --digits;
-    const int index = key.sliced(digits).toInt();
-    for (QWidget *widget : findChildren<QWidget *>(key.first(digits))) {
-        if (widget->property("index").toInt() == index)
-            return widget;
-    }
-    return nullptr;
+    m_frame->setGeometry(twips.toPixels(layout.frame));
+    m_drives->setGeometry(twips.toPixels(layout.drives));
+    m_folders->setGeometry(twips.toPixels(layout.folders));
+    m_files->setGeometry(twips.toPixels(layout.files));
+    chkRecursive->setGeometry(twips.toPixels(layout.chkRecursive));
+    cmdOK->setGeometry(twips.toPixels(layout.cmdOK));
+    cmdClose->setGeometry(twips.toPixels(layout.cmdClose));
+    cmdApply->setGeometry(twips.toPixels(layout.cmdApply));
 }
 
 } // namespace vantaloop

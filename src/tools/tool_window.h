@@ -2,6 +2,7 @@
 #pragma once
 
 #include "browse/folder_browser.h"
+#include "platform/twips.h"
 #include "tools/tool_layout.h"
 
 #include <QWidget>
@@ -43,7 +44,10 @@ protected:
                      const char *folders, const char *files);
     // The tool's walk; the failures come back as "path: reason".
     virtual QStringList runWalk() = 0;
-    virtual tools::ToolLayout layOut(const tools::ToolLayoutInput &in) const = 0;
+    // Lays the tool out from what the window measured (in gives all but the labels).
+    virtual void placeControls(tools::ToolLayoutInput in, const platform::Twips &twips) = 0;
+    // Places what both tools have.
+    void placeWindow(const tools::ToolWindowLayout &layout, const platform::Twips &twips);
     // The controls in the order Tab visits them.
     virtual QList<QWidget *> tabOrder() const = 0;
     // The names of the files selected in the file list, in list order.
@@ -63,9 +67,6 @@ protected:
 private:
     void apply();
     void layOutControls();
-    // The control a layout key names: by object name, or "chkAttr2" for element 2 of
-    // the array chkAttr.
-    QWidget *control(const QString &key) const;
 
     FolderBrowser m_browser;
     bool m_laidOut = false;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/twips.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QTest>
 
+using vantaloop::platform::TextUnits;
 using vantaloop::platform::Twips;
 
 class TwipsTest : public QObject {
@@ -65,7 +68,27 @@ private slots:
                 QCOMPARE(converter.toPixelsX(converter.fromPixelsX(px)), px);
         }
     }
+
+    // TH and TW: a line of the window's font and the advance of its "W", counted in
+    // twips at the window's resolution, so the same font takes half as many twips at
+    // twice the dots an inch, and a font twice the size about twice as many.
+    void textUnitsFollowTheFontAndTheResolution()
+    {
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(20);
+        const TextUnits at96 = Twips(96, 96).textUnits(font);
+        const TextUnits at192 = Twips(192, 192).textUnits(font);
+        QCOMPARE(2 * at192.th, at96.th);
+        QCOMPARE(2 * at192.tw, at96.tw);
+        // A 20-pixel font: a line of 20 to 30 pixels, a "W" wider than an "I".
+        QVERIFY2(at96.th >= 20 * 15 && at96.th <= 30 * 15, qPrintable(QString::number(at96.th)));
+        QVERIFY(at96.tw > 15 * QFontMetricsF(font).horizontalAdvance(QLatin1Char('I')));
+        font.setPixelSize(40);
+        const TextUnits twice = Twips(96, 96).textUnits(font);
+        QVERIFY(qAbs(twice.th - 2 * at96.th) <= 2 * 15);
+        QVERIFY(qAbs(twice.tw - 2 * at96.tw) <= 2 * 15);
+    }
 };
 
-QTEST_GUILESS_MAIN(TwipsTest)
+QTEST_MAIN(TwipsTest)
 #include "tst_twips.moc"

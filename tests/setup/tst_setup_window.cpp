@@ -123,14 +123,16 @@ private slots:
 
     // The desktop's font: 9 points (the test machines'), 11 (the default of KDE, GNOME
     // and LXQt) and 14. No text is cut, no control overlaps another, every control lies
-    // in its frame. The setup window of an 800 × 600 frame is about 790 × 500; at 14
-    // points its proportional columns are too narrow for the captions, so that size is
-    // tried in a window as large as a 1280 × 1024 screen gives.
+    // in its frame. The setup window of an 800 × 600 frame is about 790 × 500, of a
+    // 640 × 480 one (the smallest screen) 632 × 403; at 14 points its proportional
+    // columns are too narrow for the captions, so that size is tried in a window as
+    // large as a 1280 × 1024 screen gives.
     void layoutFitsTheFont_data()
     {
         QTest::addColumn<double>("points");
         QTest::addColumn<QSize>("size");
         QTest::newRow("9 points") << 9.0 << QSize(790, 500);
+        QTest::newRow("9 points, the smallest screen's") << 9.0 << QSize(632, 403);
         QTest::newRow("11 points") << 11.0 << QSize(790, 500);
         QTest::newRow("14 points") << 14.0 << QSize(1270, 880);
     }

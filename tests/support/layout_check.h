@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "support/placement_check.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,20 +111,18 @@ inline QStringList layoutFaults(QWidget *window)
     controls.removeIf([window](const QWidget *control) {
         return !control->isVisibleTo(window) || control->objectName().isEmpty();
     });
-    for (qsizetype i = 0; i < controls.size(); ++i) {
-        QWidget *control = controls.at(i);
-        QString name = control->objectName();
-        if (control->property("index").isValid())
-            name += control->property("index").toString();
-        QWidget *parent = control->parentWidget();
-        if (!parent->rect().contains(control->geometry()))
-            faults.append(name + QStringLiteral(" sticks out of ") + parent->objectName());
-        for (qsizetype j = i + 1; j < controls.size(); ++j) {
-            const QWidget *other = controls.at(j);
-            if (other->parentWidget() == parent &&
-                control->geometry().intersects(other->geometry()))
-                faults.append(name + QStringLiteral(" overlaps ") + other->objectName());
-        }
+    const auto nameOf = [](const QWidget *control) {
+        const QVariant index = control->property("index");
+        return control->objectName() + (index.isValid() ? index.toString() : QString());
+    };
+    // Placement, container by container.
+    QHash<QWidget *, QList<Placed>> byParent;
+    for (QWidget *control : std::as_const(controls))
+        byParent[control->parentWidget()].append({nameOf(control), QRectF(control->geometry())});
+    for (auto it = byParent.cbegin(); it != byParent.cend(); ++it)
+        faults += placementFaults(it.key()->objectName(), QSizeF(it.key()->size()), it.value());
+    for (QWidget *control : std::as_const(controls)) {
+        const QString name = nameOf(control);
         const std::function<void(bool)> showText = textSwitch(control);
         if (!showText)
             continue;

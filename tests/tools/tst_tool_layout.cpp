@@ -1,28 +1,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/placement_check.h"
 #include "tools/tool_layout.h"
 
 #include <QTest>
 
+using namespace vantaloop;
 using namespace vantaloop::tools;
+using testing::Placed;
 
 namespace {
 
-// A window of 9600 × 6000 twips inside, 9720 × 6420 with its borders and title bar,
-// whose "H" is 195 twips high and "W" 150 wide.
-ToolLayoutInput example()
+// The tool window on a screen, at 96 dots an inch (15 twips a pixel): the frame is
+// 800 × 600, or the screen where it is smaller; its menu bar and toolbar take 49
+// pixels, and the child window fills the rest, its borders and title bar 8 pixels
+// wide and 28 high.
+ToolLayoutInput onScreen(QSize screen)
 {
+    const QSize outer = screen.boundedTo(QSize(800, 600)) - QSize(0, 49);
+    const QSize inner = outer - QSize(8, 28);
     ToolLayoutInput in;
-    in.width = 9600;
-    in.height = 6000;
-    in.outerWidth = 9720;
-    in.outerHeight = 6420;
-    in.th = 195;
-    in.tw = 150;
-    in.labels = {{"lblExtFrom", {800, 195}},
-                 {"lblExtTo", {820, 195}},
-                 {"lblAttrExt", {2000, 195}},
-                 {"lblAttrSelect", {400, 195}}};
+    in.width = 15 * inner.width();
+    in.height = 15 * inner.height();
+    in.outerWidth = 15 * outer.width();
+    in.outerHeight = 15 * outer.height();
     return in;
+}
+
+// What the windows measure at the desktop's font: the test machines' 9 points, and 11
+// points (the default of KDE, GNOME and LXQt), where the drop-down list and the check
+// boxes grow. The labels are "Old Extension" and "New Extension", or "For All Files with
+// This Extension" and "Files".
+void setFont(ToolLayoutInput &in, bool large, bool attribute)
+{
+    in.th = large ? 262 : 210;
+    in.tw = large ? 222 : 178;
+    in.driveListHeight = large ? 390 : 330;
+    in.checkHeight = large ? 210 : 192;
+    const double line = large ? 270 : 210;
+    if (attribute) {
+        in.leftLabel = {large ? 3525.0 : 2820.0, line};
+        in.rightLabel = {large ? 495.0 : 405.0, line};
+    } else {
+        in.leftLabel = {large ? 1560.0 : 1260.0, line};
+        in.rightLabel = {large ? 1680.0 : 1335.0, line};
+    }
+}
+
+QStringList faultsOf(const ToolWindowLayout &l, const ToolLayoutInput &in, QList<Placed> inFrame)
+{
+    inFrame += {{"drives", l.drives},
+                {"folders", l.folders},
+                {"files", l.files},
+                {"chkRecursive", l.chkRecursive}};
+    const QList<Placed> inWindow{
+        {"frame", l.frame}, {"cmdOK", l.cmdOK}, {"cmdClose", l.cmdClose}, {"cmdApply", l.cmdApply}};
+    return testing::placementFaults("window", QSizeF(in.width, in.height), inWindow) +
+           testing::placementFaults("frame", l.frame.size(), inFrame);
 }
 
 } // namespace
@@ -31,50 +64,137 @@ class ToolLayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void places_data()
+    // Every control in its frame, no two overlapping, no size below nothing: at the
+    // test machines' font down to the smallest screen, at 11 points down to 800 × 600
+    // (at 640 × 480 the attribute tool's "For All Files with This Extension" is wider
+    // than its column there and runs under "Files").
+    void controlsFitTheirFrames_data()
     {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<bool>("attribute");
+        for (const QSize screen : {QSize(640, 480), QSize(800, 600), QSize(1280, 1024)}) {
+            for (bool large : {false, true}) {
+                if (large && screen.width() < 800)
+                    continue;
+                for (bool attribute : {false, true}) {
+                    QTest::addRow("%s, %dx%d, %s", attribute ? "attribute" : "extension",
+                                  screen.width(), screen.height(), large ? "11 points" : "9 points")
+                        << screen << large << attribute;
+                }
+            }
+        }
+    }
+    void controlsFitTheirFrames()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, large);
+        QFETCH(bool, attribute);
+        ToolLayoutInput in = onScreen(screen);
+        setFont(in, large, attribute);
+        QStringList faults;
+        if (attribute) {
+            const AttributeToolLayout l = layoutAttributeTool(in);
+            QList<Placed> own{{"lblAttrExt", l.lblAttrExt},
+                              {"lblAttrSelect", l.lblAttrSelect},
+                              {"txtAttrFrom", l.txtAttrFrom},
+                              {"optAttr", l.optAttr}};
+            for (size_t i = 0; i < l.chkAttr.size(); ++i)
+                own.append({QStringLiteral("chkAttr%1").arg(i), l.chkAttr[i]});
+            faults = faultsOf(l.window, in, own);
+        } else {
+            const ExtensionToolLayout l = layoutExtensionTool(in);
+            faults = faultsOf(l.window, in,
+                              {{"lblExtFrom", l.lblExtFrom},
+                               {"lblExtTo", l.lblExtTo},
+                               {"txtExtFrom", l.txtExtFrom},
+                               {"txtExtTo", l.txtExtTo}});
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // Worked by hand from the rules for an 800 × 600 and a 640 × 480 screen, with TH
+    // 210 and TW 180 twips: the frame from the inner size, the buttons from the outer.
+    void handWorkedRows_data()
+    {
+        QTest::addColumn<QSize>("screen");
         QTest::addColumn<bool>("attribute");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRectF>("expected");
-        const auto row = [](bool attribute, const char *control, QRectF r) {
-            QTest::addRow("%s %s", attribute ? "attribute" : "extension", control)
-                << attribute << QString::fromLatin1(control) << r;
+        const auto row = [](QSize screen, bool attribute, const char *control, QRectF r) {
+            QTest::addRow("%dx%d %s %s", screen.width(), screen.height(),
+                          attribute ? "attribute" : "extension", control)
+                << screen << attribute << QString::fromLatin1(control) << r;
         };
-        // The window: the frame from its inner size; OK, Close, Apply 3 TW apart,
-        // centred on its outer width, 3 TH above its outer height.
-        row(false, "fraExt", {1920, 300, 5760, 4800});
-        row(true, "fraAttr", {1920, 300, 5760, 4800});
-        row(false, "cmdOK", {2952, 5463, 972, 372});
-        row(false, "cmdClose", {4374, 5463, 972, 372});
-        row(true, "cmdApply", {5796, 5463, 972, 372});
-        // Change extension, in the frame (M = 288, right column at 3168, width 2304).
-        row(false, "lblExtFrom", {288, 487.5, 800, 195});
-        row(false, "lblExtTo", {3168, 487.5, 820, 195});
-        row(false, "txtExtFrom", {288, 780, 2304, 315});
-        row(false, "txtExtTo", {3168, 780, 2304, 315});
-        row(false, "filExt", {3168, 1485, 2304, 2925});
-        row(false, "drvExt", {288, 1485, 2304, 288});
-        row(false, "dirExt", {288, 1968, 2304, 2247});
-        row(false, "chkRecursive", {288, 4315.5, 1812, 192});
-        // Change attribute: Archive ends one TH above the frame's bottom edge.
-        row(true, "txtAttrFrom", {288, 780, 2304, 315});
-        row(true, "filAttr", {3168, 877.5, 2304, 3240});
-        row(true, "drvAttr", {288, 1290, 2304, 288});
-        row(true, "dirAttr", {288, 1773, 2304, 1369.5});
-        row(true, "optAttr", {288, 3255, 2304, 192});
-        row(true, "chkAttr0", {288, 3544.5, 2304, 192});
-        row(true, "chkAttr3", {288, 4413, 2304, 192});
-        row(true, "chkRecursive", {3168, 4315.5, 1812, 192});
+        // 800 × 600: 11880 × 7845 inside, 12000 × 8265 outside; the frame 7128 × 6276,
+        // M = 356.4, the right column at 3920.4, columns 2851.2 wide.
+        const QSize large(800, 600);
+        row(large, false, "frame", {2376, 392.25, 7128, 6276});
+        row(large, false, "cmdOK", {4002, 7263, 972, 372});
+        row(large, false, "cmdClose", {5514, 7263, 972, 372});
+        row(large, false, "cmdApply", {7026, 7263, 972, 372});
+        row(large, false, "lblExtTo", {3920.4, 525, 1230, 210});
+        row(large, false, "txtExtFrom", {356.4, 840, 2851.2, 315});
+        row(large, false, "files", {3920.4, 1575, 2851.2, 4281});
+        row(large, false, "drives", {356.4, 1575, 2851.2, 288});
+        row(large, false, "folders", {356.4, 2073, 2851.2, 3573});
+        row(large, false, "chkRecursive", {356.4, 5769, 1812, 192});
+        row(large, true, "files", {3920.4, 945, 2851.2, 4596});
+        row(large, true, "drives", {356.4, 1365, 2851.2, 288});
+        row(large, true, "folders", {356.4, 1863, 2851.2, 2628});
+        row(large, true, "optAttr", {356.4, 4686, 2851.2, 192});
+        row(large, true, "chkAttr3", {356.4, 5874, 2851.2, 192});
+        row(large, true, "chkRecursive", {3920.4, 5769, 1812, 192});
+        // 640 × 480: 9480 × 6045 inside, 9600 × 6465 outside; the frame 5688 × 4836.
+        // "Archive" ends one TH above the frame's bottom edge (4626 = 4836 - 210).
+        const QSize small(640, 480);
+        row(small, false, "frame", {1896, 302.25, 5688, 4836});
+        row(small, false, "cmdOK", {2802, 5463, 972, 372});
+        row(small, true, "cmdApply", {5826, 5463, 972, 372});
+        row(small, false, "folders", {284.4, 2073, 2275.2, 2133});
+        row(small, false, "files", {3128.4, 1575, 2275.2, 2841});
+        row(small, true, "folders", {284.4, 1863, 2275.2, 1188});
+        row(small, true, "chkAttr0", {284.4, 3543, 2275.2, 192});
+        row(small, true, "chkAttr3", {284.4, 4434, 2275.2, 192});
     }
-    void places()
+    void handWorkedRows()
     {
+        QFETCH(QSize, screen);
         QFETCH(bool, attribute);
         QFETCH(QString, control);
         QFETCH(QRectF, expected);
-        const ToolLayout layout =
-            attribute ? layoutAttributeTool(example()) : layoutExtensionTool(example());
-        QVERIFY2(layout.contains(control), qPrintable(control));
-        QCOMPARE(layout.value(control), expected);
+        ToolLayoutInput in = onScreen(screen);
+        in.th = 210;
+        in.tw = 180;
+        in.leftLabel = {attribute ? 3000.0 : 1200.0, 210};
+        in.rightLabel = {attribute ? 450.0 : 1230.0, 210};
+        QHash<QString, QRectF> placed;
+        const auto common = [&placed](const ToolWindowLayout &l) {
+            placed.insert({{"frame", l.frame},
+                           {"cmdOK", l.cmdOK},
+                           {"cmdClose", l.cmdClose},
+                           {"cmdApply", l.cmdApply},
+                           {"drives", l.drives},
+                           {"folders", l.folders},
+                           {"files", l.files},
+                           {"chkRecursive", l.chkRecursive}});
+        };
+        if (attribute) {
+            const AttributeToolLayout l = layoutAttributeTool(in);
+            common(l.window);
+            placed.insert(
+                {{"optAttr", l.optAttr}, {"chkAttr0", l.chkAttr[0]}, {"chkAttr3", l.chkAttr[3]}});
+        } else {
+            const ExtensionToolLayout l = layoutExtensionTool(in);
+            common(l.window);
+            placed.insert({{"lblExtTo", l.lblExtTo}, {"txtExtFrom", l.txtExtFrom}});
+        }
+        QVERIFY2(placed.contains(control), qPrintable(control));
+        const QRectF r = placed.value(control);
+        QCOMPARE(r.left(), expected.left());
+        QCOMPARE(r.top(), expected.top());
+        QCOMPARE(r.width(), expected.width());
+        QCOMPARE(r.height(), expected.height());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "browse/browse_widgets.h"
 #include "player/floating_toolbar.h"
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "tools/attribute_window.h"
 #include "tools/extension_window.h"
@@ -162,6 +163,43 @@ private slots:
         QTRY_VERIFY(gone.isNull());
         auto *again = p.open<ExtensionWindow>(Command::ChangeExtension);
         QCOMPARE(child<QLineEdit>(again, "txtExtTo")->text(), QStringLiteral("jpg"));
+    }
+
+    // No text cut, no control over another, every control in its frame: at the test
+    // machines' font in the frame of an 800 × 600 screen and of the smallest, 640 × 480;
+    // at 11 points (the default of KDE, GNOME and LXQt) in the larger one.
+    void layoutFitsTheFont_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<bool>("attribute");
+        for (const QSize frame : {QSize(800, 600), QSize(640, 480)}) {
+            for (double points : {9.0, 11.0}) {
+                if (points > 9 && frame.width() < 800)
+                    continue;
+                for (bool attribute : {false, true}) {
+                    QTest::addRow("%s, %g points, %dx%d", attribute ? "attribute" : "extension",
+                                  points, frame.width(), frame.height())
+                        << points << frame << attribute;
+                }
+            }
+        }
+    }
+    void layoutFitsTheFont()
+    {
+        QFETCH(double, points);
+        QFETCH(QSize, frame);
+        QFETCH(bool, attribute);
+        const testing::DesktopFont desktop(points);
+        Program p;
+        p.window.resize(frame);
+        ToolWindow *tool =
+            attribute ? static_cast<ToolWindow *>(p.open<AttributeWindow>(Command::ChangeAttribute))
+                      : p.open<ExtensionWindow>(Command::ChangeExtension);
+        QVERIFY(QTest::qWaitForWindowExposed(tool));
+        QCOMPARE(tool->parentWidget()->width(), frame.width());
+        const QStringList faults = testing::layoutFaults(tool);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // The attribute tool's rules through its controls.
