@@ -11,6 +11,7 @@ namespace vantaloop::about {
 
 QString text(const QString &versionNumber)
 {
+    // The program's own text, "these files format" included.
     return QStringList{
         QStringLiteral("Play Image Files"),
         QStringLiteral("Version ") + versionNumber,

@@ -31,6 +31,7 @@ QString DocumentController::untitledPath(const QString &workFolder)
     QString folder = QDir::toNativeSeparators(workFolder);
     if (!folder.endsWith(QDir::separator()))
         folder += QDir::separator();
+    // The program's own name for an untitled list, so spelt.
     return folder + QStringLiteral("Untitle.vvv");
 }
 

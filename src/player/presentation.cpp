@@ -12,6 +12,7 @@ namespace vantaloop::presentation {
 
 QSize fixedViewSize(int code)
 {
+    // 1152 × 882, not 864: the program's own size, as its View menu names it.
     static constexpr std::array<QSize, ViewSizeCount> sizes{
         QSize(),          QSize(640, 480),   QSize(800, 600),  QSize(1024, 768),
         QSize(1152, 882), QSize(1280, 1024), QSize(1600, 1200)};

@@ -23,21 +23,21 @@ AttributeWindow::AttributeWindow(const platform::VolumeSource *volumes,
     setObjectName(QStringLiteral("frmAttribute"));
     setWindowTitle(tr("Change Files Attribute"));
     createFrame("fraAttr", tr("Change File Attribute"), "drvAttr", "dirAttr", "filAttr");
-    lblAttrExt = new QLabel(tr("For All Files with This Extension"), m_frame);
+    lblAttrExt = new QLabel(tr("For All Files with This Extension"), fraTool);
     lblAttrExt->setObjectName(QStringLiteral("lblAttrExt"));
-    txtAttrFrom = new QLineEdit(m_inputs.extension(), m_frame);
+    txtAttrFrom = new QLineEdit(m_inputs.extension(), fraTool);
     txtAttrFrom->setObjectName(QStringLiteral("txtAttrFrom"));
     lblAttrExt->setBuddy(txtAttrFrom);
-    lblAttrSelect = new QLabel(tr("Files"), m_frame);
+    lblAttrSelect = new QLabel(tr("Files"), fraTool);
     lblAttrSelect->setObjectName(QStringLiteral("lblAttrSelect"));
-    lblAttrSelect->setBuddy(m_files);
-    optAttr = new QRadioButton(tr("Normal"), m_frame);
+    lblAttrSelect->setBuddy(filTool);
+    optAttr = new QRadioButton(tr("Normal"), fraTool);
     optAttr->setObjectName(QStringLiteral("optAttr"));
     // Alone in its group, and unchecked by the boxes: not exclusive.
     optAttr->setAutoExclusive(false);
     static const char *const captions[] = {"Read Only", "Hidden", "System", "Archive"};
     for (int i = 0; i < tools::AttributeInputs::BoxCount; ++i) {
-        auto *box = new QCheckBox(tr(captions[i]), m_frame);
+        auto *box = new QCheckBox(tr(captions[i]), fraTool);
         box->setObjectName(QStringLiteral("chkAttr"));
         box->setProperty("index", i);
         chkAttr[size_t(i)] = box;
@@ -62,7 +62,7 @@ AttributeWindow::AttributeWindow(const platform::VolumeSource *volumes,
         m_inputs.editExtension(text);
         showInputs();
     });
-    connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(filTool->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_quiet)
             return;
         m_inputs.userSelectedFiles();
@@ -84,7 +84,7 @@ void AttributeWindow::showInputs()
     }
     if (m_inputs.takeClearSelection()) {
         m_quiet = true;
-        m_files->clearSelection();
+        filTool->clearSelection();
         m_quiet = false;
     }
 }
@@ -104,8 +104,8 @@ QStringList AttributeWindow::runWalk()
 
 QList<QWidget *> AttributeWindow::tabOrder() const
 {
-    QList<QWidget *> order{txtAttrFrom, m_files,   cmdOK,        cmdClose, cmdApply,
-                           m_drives,    m_folders, chkRecursive, optAttr};
+    QList<QWidget *> order{txtAttrFrom, filTool, cmdOK,        cmdClose, cmdApply,
+                           drvTool,     dirTool, chkRecursive, optAttr};
     for (QCheckBox *box : chkAttr)
         order.append(box);
     return order;

@@ -41,6 +41,7 @@ std::optional<QString> renamedName(const QString &name, const ExtensionSettings 
 
 QString recursiveQuestion(const ExtensionSettings &settings, const QString &folder)
 {
+    // The program's own question, "it sub directories" included.
     return tr("Do you really want to change ALL files extension\nFrom %1 To %2?\nIn this "
               "DIRECTORY %3 and it sub directories.")
         .arg(settings.from, settings.to, folder);

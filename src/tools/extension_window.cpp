@@ -21,19 +21,19 @@ ExtensionWindow::ExtensionWindow(const platform::VolumeSource *volumes,
     setObjectName(QStringLiteral("frmExtension"));
     setWindowTitle(tr("Change Files Extension"));
     createFrame("fraExt", tr("Change File Extension"), "drvExt", "dirExt", "filExt");
-    lblExtFrom = new QLabel(tr("Old Extension"), m_frame);
+    lblExtFrom = new QLabel(tr("Old Extension"), fraTool);
     lblExtFrom->setObjectName(QStringLiteral("lblExtFrom"));
-    txtExtFrom = new QLineEdit(QStringLiteral("jpeg"), m_frame);
+    txtExtFrom = new QLineEdit(QStringLiteral("jpeg"), fraTool);
     txtExtFrom->setObjectName(QStringLiteral("txtExtFrom"));
     lblExtFrom->setBuddy(txtExtFrom);
-    lblExtTo = new QLabel(tr("New Extension"), m_frame);
+    lblExtTo = new QLabel(tr("New Extension"), fraTool);
     lblExtTo->setObjectName(QStringLiteral("lblExtTo"));
-    txtExtTo = new QLineEdit(QStringLiteral("jpg"), m_frame);
+    txtExtTo = new QLineEdit(QStringLiteral("jpg"), fraTool);
     txtExtTo->setObjectName(QStringLiteral("txtExtTo"));
     lblExtTo->setBuddy(txtExtTo);
 
-    const QList<QWidget *> order{txtExtFrom, m_files,  txtExtTo,  cmdOK,       cmdClose,
-                                 cmdApply,   m_drives, m_folders, chkRecursive};
+    const QList<QWidget *> order{txtExtFrom, filTool, txtExtTo, cmdOK,       cmdClose,
+                                 cmdApply,   drvTool, dirTool,  chkRecursive};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     setFocusProxy(txtExtFrom);
@@ -45,8 +45,9 @@ void ExtensionWindow::recursiveClicked(bool checked)
 {
     if (!checked)
         return;
-    m_files->selectAll();
+    filTool->selectAll();
     const tools::ExtensionSettings settings{txtExtFrom->text(), txtExtTo->text()};
+    // "File Extenstion" is the program's own title, misspelling included.
     if (!m_prompts->askYesNo(tools::recursiveQuestion(settings, browser().files()->folder()),
                              tr("File Extenstion"),
                              {platform::MessageIcon::Critical, platform::DefaultAnswer::No}))
@@ -62,8 +63,8 @@ QStringList ExtensionWindow::runWalk()
 
 QList<QWidget *> ExtensionWindow::tabOrder() const
 {
-    return {txtExtFrom, m_files,  txtExtTo,  cmdOK,       cmdClose,
-            cmdApply,   m_drives, m_folders, chkRecursive};
+    return {txtExtFrom, filTool, txtExtTo, cmdOK,       cmdClose,
+            cmdApply,   drvTool, dirTool,  chkRecursive};
 }
 
 void ExtensionWindow::placeControls(tools::ToolLayoutInput in, const platform::Twips &twips)

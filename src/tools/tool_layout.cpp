@@ -15,7 +15,7 @@ double bottom(const QRectF &r)
 ToolWindowLayout layoutToolWindow(const ToolLayoutInput &in)
 {
     ToolWindowLayout l;
-    l.frame = QRectF(0.2 * in.width, 0.05 * in.height, 0.6 * in.width, 0.8 * in.height);
+    l.fraTool = QRectF(0.2 * in.width, 0.05 * in.height, 0.6 * in.width, 0.8 * in.height);
     const QSizeF b = in.button;
     const double top = in.outerHeight - b.height() - 3 * in.th;
     l.cmdOK = QRectF(QPointF((in.outerWidth - 3 * b.width() - 6 * in.tw) / 2, top), b);
@@ -28,7 +28,7 @@ ExtensionToolLayout layoutExtensionTool(const ToolLayoutInput &in)
 {
     ExtensionToolLayout l{layoutToolWindow(in), {}, {}, {}, {}};
     ToolWindowLayout &w = l.window;
-    const double fw = w.frame.width(), fh = w.frame.height(), th = in.th;
+    const double fw = w.fraTool.width(), fh = w.fraTool.height(), th = in.th;
     const double m = 0.05 * fw, right = fw / 2 + m, column = 0.4 * fw;
 
     l.lblExtFrom = QRectF(QPointF(m, 2.5 * th), in.leftLabel);
@@ -36,10 +36,10 @@ ExtensionToolLayout layoutExtensionTool(const ToolLayoutInput &in)
     l.txtExtFrom = QRectF(m, bottom(l.lblExtFrom) + 0.5 * th, column, in.textBoxHeight);
     l.txtExtTo = QRectF(right, l.txtExtFrom.top(), column, in.textBoxHeight);
     const double filesTop = bottom(l.txtExtTo) + 2 * th;
-    w.files = QRectF(right, filesTop, column, fh - filesTop - 2 * th);
-    w.drives = QRectF(m, bottom(l.txtExtFrom) + 2 * th, column, in.driveListHeight);
-    const double foldersTop = bottom(w.drives) + th;
-    w.folders = QRectF(m, foldersTop, column, fh - foldersTop - 3 * th);
+    w.filTool = QRectF(right, filesTop, column, fh - filesTop - 2 * th);
+    w.drvTool = QRectF(m, bottom(l.txtExtFrom) + 2 * th, column, in.driveListHeight);
+    const double foldersTop = bottom(w.drvTool) + th;
+    w.dirTool = QRectF(m, foldersTop, column, fh - foldersTop - 3 * th);
     w.chkRecursive = QRectF(m, fh - in.checkHeight - 1.5 * th, in.recursiveWidth, in.checkHeight);
     return l;
 }
@@ -48,7 +48,7 @@ AttributeToolLayout layoutAttributeTool(const ToolLayoutInput &in)
 {
     AttributeToolLayout l{layoutToolWindow(in), {}, {}, {}, {}, {}};
     ToolWindowLayout &w = l.window;
-    const double fw = w.frame.width(), fh = w.frame.height(), th = in.th;
+    const double fw = w.fraTool.width(), fh = w.fraTool.height(), th = in.th;
     const double m = 0.05 * fw, right = fw / 2 + m, column = 0.4 * fw;
     const double checkHeight = in.checkHeight;
 
@@ -56,10 +56,10 @@ AttributeToolLayout layoutAttributeTool(const ToolLayoutInput &in)
     l.lblAttrSelect = QRectF(QPointF(right, l.lblAttrExt.top()), in.rightLabel);
     l.txtAttrFrom = QRectF(m, bottom(l.lblAttrExt) + 0.5 * th, column, in.textBoxHeight);
     const double filesTop = bottom(l.lblAttrSelect) + th;
-    w.files = QRectF(right, filesTop, column, fh - filesTop - 3.5 * th);
-    w.drives = QRectF(m, bottom(l.txtAttrFrom) + th, column, in.driveListHeight);
-    const double foldersTop = bottom(w.drives) + th;
-    w.folders = QRectF(m, foldersTop, column, fh - foldersTop - 8.5 * th);
+    w.filTool = QRectF(right, filesTop, column, fh - filesTop - 3.5 * th);
+    w.drvTool = QRectF(m, bottom(l.txtAttrFrom) + th, column, in.driveListHeight);
+    const double foldersTop = bottom(w.drvTool) + th;
+    w.dirTool = QRectF(m, foldersTop, column, fh - foldersTop - 8.5 * th);
     l.optAttr = QRectF(m, fh - 5 * checkHeight - 3 * th, column, checkHeight);
     for (size_t i = 0; i < l.chkAttr.size(); ++i) {
         const double top = l.optAttr.top() + double(i + 1) * (checkHeight + 0.5 * th);

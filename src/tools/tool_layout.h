@@ -36,10 +36,11 @@ struct ToolLayoutInput {
 };
 
 // What both tools have: the frame and the row of buttons "OK", "Close", "Apply" in the
-// window; the drive, folder and file lists and "Recursive" in the frame.
+// window; the drive, folder and file lists and "Recursive" in the frame. Each tool
+// names these controls its own way ("fraExt", "drvAttr"); here they are the tool's.
 struct ToolWindowLayout {
-    QRectF frame;
-    QRectF drives, folders, files, chkRecursive;
+    QRectF fraTool;
+    QRectF drvTool, dirTool, filTool, chkRecursive;
     QRectF cmdOK, cmdClose, cmdApply;
 };
 

@@ -50,23 +50,23 @@ ToolWindow::ToolWindow(const platform::VolumeSource *volumes, platform::UserProm
 void ToolWindow::createFrame(const char *frameName, const QString &caption, const char *drives,
                              const char *folders, const char *files)
 {
-    m_frame = captionedFrame(this, frameName, caption);
+    fraTool = captionedFrame(this, frameName, caption);
 
-    m_drives = new DriveList(m_frame);
-    m_drives->setObjectName(QLatin1String(drives));
-    m_folders = new FolderListView(m_browser.folders(), m_frame);
-    m_folders->setObjectName(QLatin1String(folders));
-    m_files = new FileListView(m_browser.files(), m_frame);
-    m_files->setObjectName(QLatin1String(files));
-    chkRecursive = new QCheckBox(tr("Recursive"), m_frame);
+    drvTool = new DriveList(fraTool);
+    drvTool->setObjectName(QLatin1String(drives));
+    dirTool = new FolderListView(m_browser.folders(), fraTool);
+    dirTool->setObjectName(QLatin1String(folders));
+    filTool = new FileListView(m_browser.files(), fraTool);
+    filTool->setObjectName(QLatin1String(files));
+    chkRecursive = new QCheckBox(tr("Recursive"), fraTool);
     chkRecursive->setObjectName(QStringLiteral("chkRecursive"));
-    connectBrowser(&m_browser, m_drives, m_folders);
+    connectBrowser(&m_browser, drvTool, dirTool);
 }
 
 QStringList ToolWindow::selectedFiles() const
 {
     QStringList names;
-    for (int row : m_files->selectedRows())
+    for (int row : filTool->selectedRows())
         names.append(m_browser.files()->names().at(row));
     return names;
 }
@@ -101,7 +101,7 @@ void ToolWindow::showEvent(QShowEvent *event)
 
 void ToolWindow::layOutControls()
 {
-    plainFontInside({m_frame}, font());
+    plainFontInside({fraTool}, font());
 
     const platform::Twips twips(logicalDpiX(), logicalDpiY());
     const platform::TextUnits units = twips.textUnits(font());
@@ -115,7 +115,7 @@ void ToolWindow::layOutControls()
     in.outerHeight = twips.fromPixelsY(outer.height());
     in.th = units.th;
     in.tw = units.tw;
-    in.driveListHeight = twips.fromPixelsY(m_drives->sizeHint().height());
+    in.driveListHeight = twips.fromPixelsY(drvTool->sizeHint().height());
     // Fixed sizes grow where the window's font needs more for their texts.
     int buttonWidth = 0;
     for (const QPushButton *button : {cmdOK, cmdClose, cmdApply})
@@ -123,21 +123,21 @@ void ToolWindow::layOutControls()
     in.button = {twips.grownX(in.button.width(), buttonWidth),
                  twips.grownY(in.button.height(), fit::boxHeight(cmdOK, cmdOK->text()))};
     int checkHeight = 0;
-    for (const QAbstractButton *button : m_frame->findChildren<QAbstractButton *>())
+    for (const QAbstractButton *button : fraTool->findChildren<QAbstractButton *>())
         checkHeight = std::max(checkHeight, fit::captionHeight(button));
     in.checkHeight = twips.grownY(in.checkHeight, checkHeight);
     in.recursiveWidth = twips.grownX(in.recursiveWidth, fit::checkWidth(chkRecursive));
-    if (const auto *box = m_frame->findChild<QLineEdit *>())
+    if (const auto *box = fraTool->findChild<QLineEdit *>())
         in.textBoxHeight = twips.grownY(in.textBoxHeight, fit::boxHeight(box, fit::boxSample()));
     placeControls(in, twips);
 }
 
 void ToolWindow::placeWindow(const tools::ToolWindowLayout &layout, const platform::Twips &twips)
 {
-    m_frame->setGeometry(twips.toPixels(layout.frame));
-    m_drives->setGeometry(twips.toPixels(layout.drives));
-    m_folders->setGeometry(twips.toPixels(layout.folders));
-    m_files->setGeometry(twips.toPixels(layout.files));
+    fraTool->setGeometry(twips.toPixels(layout.fraTool));
+    drvTool->setGeometry(twips.toPixels(layout.drvTool));
+    dirTool->setGeometry(twips.toPixels(layout.dirTool));
+    filTool->setGeometry(twips.toPixels(layout.filTool));
     chkRecursive->setGeometry(twips.toPixels(layout.chkRecursive));
     cmdOK->setGeometry(twips.toPixels(layout.cmdOK));
     cmdClose->setGeometry(twips.toPixels(layout.cmdClose));

@@ -55,10 +55,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     platform::UserPrompts *m_prompts;
-    QGroupBox *m_frame = nullptr;
-    DriveList *m_drives = nullptr;
-    FolderListView *m_folders = nullptr;
-    FileListView *m_files = nullptr;
+    // The controls both tools have; each tool names them its own way ("fraExt",
+    // "drvAttr", ...), so they stand here under "Tool".
+    QGroupBox *fraTool = nullptr;
+    DriveList *drvTool = nullptr;
+    FolderListView *dirTool = nullptr;
+    FileListView *filTool = nullptr;
     QCheckBox *chkRecursive = nullptr;
     QPushButton *cmdOK;
     QPushButton *cmdClose;

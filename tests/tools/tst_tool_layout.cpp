@@ -48,14 +48,16 @@ void setFont(ToolLayoutInput &in, bool large, bool attribute)
 
 QStringList faultsOf(const ToolWindowLayout &l, const ToolLayoutInput &in, QList<Placed> inFrame)
 {
-    inFrame += {{"drives", l.drives},
-                {"folders", l.folders},
-                {"files", l.files},
+    inFrame += {{"drvTool", l.drvTool},
+                {"dirTool", l.dirTool},
+                {"filTool", l.filTool},
                 {"chkRecursive", l.chkRecursive}};
-    const QList<Placed> inWindow{
-        {"frame", l.frame}, {"cmdOK", l.cmdOK}, {"cmdClose", l.cmdClose}, {"cmdApply", l.cmdApply}};
+    const QList<Placed> inWindow{{"fraTool", l.fraTool},
+                                 {"cmdOK", l.cmdOK},
+                                 {"cmdClose", l.cmdClose},
+                                 {"cmdApply", l.cmdApply}};
     return testing::placementFaults("window", QSizeF(in.width, in.height), inWindow) +
-           testing::placementFaults("frame", l.frame.size(), inFrame);
+           testing::placementFaults("fraTool", l.fraTool.size(), inFrame);
 }
 
 } // namespace
@@ -129,31 +131,31 @@ private slots:
         // 800 × 600: 11880 × 7845 inside, 12000 × 8265 outside; the frame 7128 × 6276,
         // M = 356.4, the right column at 3920.4, columns 2851.2 wide.
         const QSize large(800, 600);
-        row(large, false, "frame", {2376, 392.25, 7128, 6276});
+        row(large, false, "fraTool", {2376, 392.25, 7128, 6276});
         row(large, false, "cmdOK", {4002, 7263, 972, 372});
         row(large, false, "cmdClose", {5514, 7263, 972, 372});
         row(large, false, "cmdApply", {7026, 7263, 972, 372});
         row(large, false, "lblExtTo", {3920.4, 525, 1230, 210});
         row(large, false, "txtExtFrom", {356.4, 840, 2851.2, 315});
-        row(large, false, "files", {3920.4, 1575, 2851.2, 4281});
-        row(large, false, "drives", {356.4, 1575, 2851.2, 288});
-        row(large, false, "folders", {356.4, 2073, 2851.2, 3573});
+        row(large, false, "filTool", {3920.4, 1575, 2851.2, 4281});
+        row(large, false, "drvTool", {356.4, 1575, 2851.2, 288});
+        row(large, false, "dirTool", {356.4, 2073, 2851.2, 3573});
         row(large, false, "chkRecursive", {356.4, 5769, 1812, 192});
-        row(large, true, "files", {3920.4, 945, 2851.2, 4596});
-        row(large, true, "drives", {356.4, 1365, 2851.2, 288});
-        row(large, true, "folders", {356.4, 1863, 2851.2, 2628});
+        row(large, true, "filTool", {3920.4, 945, 2851.2, 4596});
+        row(large, true, "drvTool", {356.4, 1365, 2851.2, 288});
+        row(large, true, "dirTool", {356.4, 1863, 2851.2, 2628});
         row(large, true, "optAttr", {356.4, 4686, 2851.2, 192});
         row(large, true, "chkAttr3", {356.4, 5874, 2851.2, 192});
         row(large, true, "chkRecursive", {3920.4, 5769, 1812, 192});
         // 640 × 480: 9480 × 6045 inside, 9600 × 6465 outside; the frame 5688 × 4836.
         // "Archive" ends one TH above the frame's bottom edge (4626 = 4836 - 210).
         const QSize small(640, 480);
-        row(small, false, "frame", {1896, 302.25, 5688, 4836});
+        row(small, false, "fraTool", {1896, 302.25, 5688, 4836});
         row(small, false, "cmdOK", {2802, 5463, 972, 372});
         row(small, true, "cmdApply", {5826, 5463, 972, 372});
-        row(small, false, "folders", {284.4, 2073, 2275.2, 2133});
-        row(small, false, "files", {3128.4, 1575, 2275.2, 2841});
-        row(small, true, "folders", {284.4, 1863, 2275.2, 1188});
+        row(small, false, "dirTool", {284.4, 2073, 2275.2, 2133});
+        row(small, false, "filTool", {3128.4, 1575, 2275.2, 2841});
+        row(small, true, "dirTool", {284.4, 1863, 2275.2, 1188});
         row(small, true, "chkAttr0", {284.4, 3543, 2275.2, 192});
         row(small, true, "chkAttr3", {284.4, 4434, 2275.2, 192});
     }
@@ -170,13 +172,13 @@ private slots:
         in.rightLabel = {attribute ? 450.0 : 1230.0, 210};
         QHash<QString, QRectF> placed;
         const auto common = [&placed](const ToolWindowLayout &l) {
-            placed.insert({{"frame", l.frame},
+            placed.insert({{"fraTool", l.fraTool},
                            {"cmdOK", l.cmdOK},
                            {"cmdClose", l.cmdClose},
                            {"cmdApply", l.cmdApply},
-                           {"drives", l.drives},
-                           {"folders", l.folders},
-                           {"files", l.files},
+                           {"drvTool", l.drvTool},
+                           {"dirTool", l.dirTool},
+                           {"filTool", l.filTool},
                            {"chkRecursive", l.chkRecursive}});
         };
         if (attribute) {
