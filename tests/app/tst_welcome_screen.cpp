@@ -180,14 +180,19 @@ private slots:
         screen.startDemo();
         QCOMPARE(screen.windowModality(), Qt::NonModal);
         QVERIFY(screen.isVisible());
-        const QSize area = screen.size();
-        const QSize sizes[] = {{120, 90}, {100, 80}, {90, 60}, {70, 50}, {60, 40}};
+        // Picture k goes to the centre, then clockwise from the top left corner.
+        const int w = screen.width(), h = screen.height();
+        const QRect places[] = {{(w - 120) / 2, (h - 90) / 2, 120, 90},
+                                {0, 0, 100, 80},
+                                {w - 90, 0, 90, 60},
+                                {w - 70, h - 50, 70, 50},
+                                {0, h - 40, 60, 40}};
         QRect shown;
         for (int tick = 1; tick <= 10; ++tick) {
             tickAndWait(screen);
             const int k = tick % 5;
             if (k != missing && k != damaged)
-                shown = QRect(welcome::picturePlace(k, sizes[k], area), sizes[k]);
+                shown = places[k];
             QCOMPARE(screen.viewer()->geometry(), shown);
             QVERIFY(screen.viewer()->isVisible());
             QVERIFY(screen.isVisible());

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer, the image window and the demonstration on a screen scaled by 2, as a
 // HiDPI screen is: pictures are shown one picture pixel per device pixel.
-#include "app/welcome.h"
 #include "app/welcome_screen.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
@@ -97,8 +96,8 @@ private slots:
         QSignalSpy loaded(screen.viewer(), &ImageViewer::pictureLoaded);
         screen.tick();
         QVERIFY(loaded.wait(10000));
-        QCOMPARE(screen.viewer()->geometry(),
-                 QRect(welcome::picturePlace(1, QSize(60, 45), screen.size()), QSize(60, 45)));
+        // The second picture goes to the top left corner, at half its pixels.
+        QCOMPARE(screen.viewer()->geometry(), QRect(0, 0, 60, 45));
     }
 };
 

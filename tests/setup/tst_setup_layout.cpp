@@ -183,11 +183,7 @@ private slots:
             {"fraPos", l.fraPos},       {"optPos0", l.optPos[0]},
             {"optPos4", l.optPos[4]}};
         QVERIFY2(placed.contains(control), qPrintable(control));
-        const QRectF r = placed.value(control);
-        QCOMPARE(r.left(), expected.left());
-        QCOMPARE(r.top(), expected.top());
-        QCOMPARE(r.width(), expected.width());
-        QCOMPARE(r.height(), expected.height());
+        QCOMPARE(placed.value(control), expected);
     }
 };
 

@@ -192,11 +192,7 @@ private slots:
             placed.insert({{"lblExtTo", l.lblExtTo}, {"txtExtFrom", l.txtExtFrom}});
         }
         QVERIFY2(placed.contains(control), qPrintable(control));
-        const QRectF r = placed.value(control);
-        QCOMPARE(r.left(), expected.left());
-        QCOMPARE(r.top(), expected.top());
-        QCOMPARE(r.width(), expected.width());
-        QCOMPARE(r.height(), expected.height());
+        QCOMPARE(placed.value(control), expected);
     }
 };
 
