@@ -8,7 +8,7 @@
 #include "app/welcome_screen.h"
 #include "document/picture_printing.h"
 #include "help/help_window.h"
-#include "platform/screen_saver_dbus.h"
+#include "platform/screen_saver.h"
 #include "player/control_buttons.h"
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
@@ -115,8 +115,7 @@ MainWindow::MainWindow(const MainWindowServices &services)
     , m_volumes(services.volumes ? services.volumes : &m_systemVolumes)
     , m_source(m_volumes, m_prompts, &m_driveFolders)
     , m_recorder(&m_list, &m_playback, m_prompts, m_folders.work)
-    , m_ownScreenSaver(services.screenSaver ? nullptr
-                                            : std::make_unique<platform::DBusScreenSaver>())
+    , m_ownScreenSaver(services.screenSaver ? nullptr : platform::desktopScreenSaver())
     , m_screenAwake(services.screenSaver ? services.screenSaver : m_ownScreenSaver.get())
     , m_mdi(new QMdiArea(this))
     , m_welcomeMilliseconds(services.welcomeMilliseconds)
