@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <dirent.h>
 #include <optional>
@@ -85,7 +86,7 @@ double percentile(QList<double> values, double p)
     std::sort(values.begin(), values.end());
     if (values.isEmpty())
         return 0;
-    const auto at = qsizetype(p * double(values.size() - 1) + 0.5);
+    const auto at = qsizetype(std::lround(p * double(values.size() - 1)));
     return values.at(std::min(at, values.size() - 1));
 }
 
@@ -339,7 +340,7 @@ double burstOnce(const QStringList &paths, int steps)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     loader.pool()->waitForIdle();
 
-    const QString last = paths.at(steps);
+    const QString &last = paths.at(steps);
     int stepped = 0;
     QElapsedTimer sinceLast;
     double elapsed = -1;

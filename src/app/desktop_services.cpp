@@ -3,7 +3,7 @@
 
 #include "app/message_box_prompts.h"
 #include "help/help_window.h"
-#include "platform/screen_saver_dbus.h"
+#include "platform/screen_saver.h"
 
 namespace vantaloop {
 
@@ -20,7 +20,7 @@ DesktopServices::DesktopServices(const SessionServices &given, QWidget *promptPa
         m_services.help = m_ownHelp.get();
     }
     if (!m_services.screenSaver) {
-        m_ownScreenSaver = std::make_unique<platform::DBusScreenSaver>();
+        m_ownScreenSaver = platform::desktopScreenSaver();
         m_services.screenSaver = m_ownScreenSaver.get();
     }
 }

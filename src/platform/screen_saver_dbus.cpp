@@ -69,4 +69,9 @@ void DBusScreenSaver::uninhibit(uint cookie)
     m_bus.send(call);
 }
 
+std::unique_ptr<ScreenSaver> desktopScreenSaver()
+{
+    return std::make_unique<DBusScreenSaver>();
+}
+
 } // namespace vantaloop::platform

@@ -648,7 +648,7 @@ private slots:
         QTest::addColumn<int>("index");
         for (bool floating : {false, true}) {
             const QByteArray where = floating ? "floating toolbar: " : "image window: ";
-            auto row = [&](const char *name, QList<int> keys, int state, int index) {
+            auto row = [&](const char *name, const QList<int> &keys, int state, int index) {
                 QTest::newRow((where + name).constData()) << floating << keys << state << index;
             };
             row("Space pauses", {Qt::Key_Space}, 2, 0);

@@ -23,10 +23,20 @@ fail() {
     failures=$((failures + 1))
 }
 ok() { echo "ok: $*"; }
+# expect WHAT FAILURE COMMAND...: ok with WHAT when the command succeeds, FAILURE otherwise.
+expect() {
+    local what=$1 failure=$2
+    shift 2
+    if "$@"; then
+        ok "$what"
+    else
+        fail "$failure"
+    fi
+}
 
 # Validators: any remark at all counts, also hints and pedantic notes.
 remarks=$(desktop-file-validate "$desktop" 2>&1) || true
-[[ -z $remarks ]] && ok "desktop entry valid" || fail "desktop-file-validate: $remarks"
+expect "desktop entry valid" "desktop-file-validate: $remarks" test -z "$remarks"
 remarks=$(appstreamcli validate --pedantic --no-net --explain "$metainfo" 2>&1) || true
 if grep -qE '^[EWIP]: ' <<<"$remarks"; then
     fail "appstreamcli validate --pedantic: $remarks"
@@ -35,23 +45,22 @@ else
 fi
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-[[ $(entry MimeType) == "$list_type;" ]] && ok "launcher opens slide lists" ||
-    fail "MimeType is '$(entry MimeType)', expected '$list_type;'"
-[[ -n $(entry StartupWMClass) ]] && ok "launcher names the window class" ||
-    fail "no StartupWMClass"
-for binary in $(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo"); do
-    [[ -x $stage/usr/bin/$binary ]] && ok "provided binary $binary installed" ||
-        fail "AppStream provides $binary, which is not installed"
-done
+expect "launcher opens slide lists" "MimeType is '$(entry MimeType)', expected '$list_type;'" \
+    test "$(entry MimeType)" = "$list_type;"
+expect "launcher names the window class" "no StartupWMClass" test -n "$(entry StartupWMClass)"
+while IFS= read -r binary; do
+    expect "provided binary $binary installed" \
+        "AppStream provides $binary, which is not installed" test -x "$stage/usr/bin/$binary"
+done < <(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
 
 # The file type, as the MIME database compiles it.
 update-mime-database "$share/mime"
-grep -qx "50:$list_type:\*\.vvv" "$share/mime/globs2" && ok "*.vvv is a slide list" ||
-    fail "globs2 has no '*.vvv' for $list_type"
-grep -qx "$list_type text/plain" "$share/mime/subclasses" && ok "a slide list is plain text" ||
-    fail "$list_type is not a subclass of text/plain"
-grep -qx "$list_type:$list_icon" "$share/mime/icons" && ok "slide lists have their own icon" ||
-    fail "$list_type has no icon of its own"
+expect "*.vvv is a slide list" "globs2 has no '*.vvv' for $list_type" \
+    grep -qx "50:$list_type:\*\.vvv" "$share/mime/globs2"
+expect "a slide list is plain text" "$list_type is not a subclass of text/plain" \
+    grep -qx "$list_type text/plain" "$share/mime/subclasses"
+expect "slide lists have their own icon" "$list_type has no icon of its own" \
+    grep -qx "$list_type:$list_icon" "$share/mime/icons"
 
 # Every icon in every fixed size, each PNG exactly that size, and the scalable SVG.
 png_size() { # width and height from the PNG header
@@ -78,7 +87,7 @@ for page in vantaloop vantaloop-decode; do
         continue
     fi
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null)
-    [[ -z $warnings ]] && ok "manual page $page" || fail "man $page.1: $warnings"
+    expect "manual page $page" "man $page.1: $warnings" test -z "$warnings"
 done
 
 if ((failures > 0)); then

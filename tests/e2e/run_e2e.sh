@@ -35,22 +35,12 @@ check() { # description, expected, actual
     fi
 }
 
-# The first visible window whose whole name is $1; waits up to $2 seconds.
-wait_window() {
-    local deadline=$((SECONDS + $2)) id
-    while ((SECONDS < deadline)); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        if [[ -n $id ]]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
-}
+# Every step waits for the state it needs, never for a fixed time: the program answers
+# at its own pace, slower under the sanitizers or on a busy machine.
 
-# Runs a command until it succeeds, for up to $1 seconds; fails when it never does.
-wait_for() {
+# Runs a command until it succeeds, every tenth of a second for up to $1 seconds; fails
+# when it never does.
+wait_until() {
     local deadline=$((SECONDS + $1))
     shift
     until "$@"; do
@@ -58,24 +48,62 @@ wait_for() {
         sleep 0.1
     done
 }
-gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# What a command prints, once that is $2, or as it printed it last after $1 seconds.
+wait_value() {
+    local deadline=$((SECONDS + $1)) expected=$2 seen
+    shift 2
+    until seen=$("$@") && [[ $seen == "$expected" ]]; do
+        ((SECONDS < deadline)) || break
+        sleep 0.1
+    done
+    echo "$seen"
+}
+
+# The first visible window whose whole name is $1.
+named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
+shown() { [[ -n $(named "$1") ]]; }
+gone() { ! shown "$1"; }
+# The first visible window whose whole name is $1; waits up to $2 seconds.
+wait_window() { wait_until "$2" shown "$1" && named "$1"; }
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+unmapped() { ! viewable "$1"; }
+
+# Without a window manager a window gets the keyboard when the program asks the X server
+# for it, a moment after the click or the show: keys sent before go elsewhere.
+has_keyboard() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+keyboard_to() {
+    wait_until 10 has_keyboard "$1" && return
+    echo "FAIL: window $1 ('$(xdotool getwindowname "$1" 2>/dev/null)') never took the keyboard" \
+        "(window $(xdotool getwindowfocus 2>/dev/null) has it)"
+    failures=$((failures + 1))
+}
+# A click at ($2, $3) that gives window $1 the keyboard.
+click_into() {
+    xdotool mousemove "$2" "$3" click 1
+    keyboard_to "$1"
+}
+# Answers the question box named $1 with the key $2 once the box has the keyboard, and
+# waits until it has gone; $3 names the question for a failure. With the box gone the
+# keyboard falls back to the window under the pointer.
+answer() {
+    local box
+    if box=$(wait_window "$1" 10); then
+        keyboard_to "$box"
+        xdotool key "$2"
+        wait_until 5 unmapped "$box" || true
+    else
+        echo "FAIL: no $3 question"
+        failures=$((failures + 1))
+    fi
+}
 
 # "x y width height" of a window, as the X server has it.
 geometry() {
     xwininfo -id "$1" | awk '
         /Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-
-# Waits up to $3 seconds for window $1 to have geometry $2; prints the last seen.
-wait_geometry() {
-    local deadline=$((SECONDS + $3)) seen
-    while ((SECONDS < deadline)); do
-        seen=$(geometry "$1")
-        [[ $seen == "$2" ]] && break
-        sleep 0.1
-    done
-    echo "$seen"
 }
 
 # The geometry of window $1 when it stays the same for $2 seconds; "changing" otherwise.
@@ -110,6 +138,11 @@ pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
         sed -n 's/^0,0: *(\([0-9]*,[0-9]*,[0-9]*\)).*/\1/p'
 }
+# Whether the screen's rectangle "WxH+X+Y" shows anything dark, such as text.
+shows_ink() {
+    [[ $(import -window root -crop "$1" -colorspace gray -format '%[fx:minima < 0.5]' info: \
+        2>/dev/null) == 1 ]]
+}
 
 # Copies the program to a folder of its own: its folder is where the untitled list goes,
 # and where the setup window starts browsing; its help lies beside it (the sample
@@ -135,16 +168,12 @@ pid=$!
 if welcome=$(wait_window "Welcome To Vantaloop" 30); then
     seen=$SECONDS
     check "welcome screen covers the screen" "0 0 1024 768" "$(geometry "$welcome")"
-    sleep 0.5
-    check "welcome screen above the other windows" "$welcome" "$(topmost)"
+    # It is raised as it shows, over the main window that showed before it.
+    check "welcome screen above the other windows" "$welcome" "$(wait_value 5 "$welcome" topmost)"
     gone=
-    while ((SECONDS - seen < 10)); do
-        if ! xwininfo -id "$welcome" | grep -q 'Map State: IsViewable'; then
-            gone=$((SECONDS - seen))
-            break
-        fi
-        sleep 0.1
-    done
+    if wait_until 10 unmapped "$welcome"; then
+        gone=$((SECONDS - seen))
+    fi
     check "welcome screen gone about three seconds later" yes \
         "$([[ -n $gone ]] && ((gone >= 2 && gone <= 5)) && echo yes || echo "no (${gone:-never})")"
 else
@@ -192,7 +221,7 @@ menu_popup() {
 menu_shown() { [[ -n $(menu_popup) ]]; }
 menu_gone() { [[ -z $(menu_popup) ]]; }
 xdotool mousemove 130 95 click 1
-if wait_for 5 menu_shown; then
+if wait_until 5 menu_shown; then
     read -r mx my mw _ <<<"$(geometry "$(menu_popup)")"
     check "the first click on File opens the menu under File" yes \
         "$( ((mx >= 112 && mx < 130)) && echo yes || echo "no (at $mx)")"
@@ -200,23 +229,23 @@ if wait_for 5 menu_shown; then
     if open=$(wait_window "Open" 10); then
         check "File > Open with the mouse shows the Open dialog" yes yes
         xdotool windowfocus --sync "$open" key Escape
-        wait_for 5 gone "Open" || true
+        wait_until 5 gone "Open" || true
         check "Esc closes the Open dialog" yes "$(gone "Open" && echo yes || echo no)"
         # The program puts the settings back once the dialog has returned, a moment
         # after its window is gone.
         no_settings() { [[ ! -e $user/config/QtProject.conf ]]; }
-        wait_for 5 no_settings || true
+        wait_until 5 no_settings || true
         check "the file dialog leaves no settings file" no \
             "$(no_settings && echo no || echo yes)"
         # The first click opened the menu the bar showed: a second click, the frame now
         # active, opens the same one (the frame's own File menu, with "Print Setup  ...",
         # is wider than the setup window's).
         xdotool mousemove 130 95 click 1
-        if wait_for 5 menu_shown; then
+        if wait_until 5 menu_shown; then
             read -r _ _ again _ <<<"$(geometry "$(menu_popup)")"
             check "the first click opened the File menu the bar shows" "$again" "$mw"
             xdotool key Escape
-            wait_for 5 menu_gone || true
+            wait_until 5 menu_gone || true
         fi
     else
         echo "FAIL: a click on File's Open showed no dialog"
@@ -228,11 +257,13 @@ else
 fi
 
 # A recursive Add of the program's folder through the setup window, by keyboard:
-# from the slide list, Shift+Tab reaches Add, then Recursive.
-xdotool mousemove 640 300 click 1
-sleep 0.3
+# from the slide list, Shift+Tab reaches Add, then Recursive. The list, empty until
+# then, shows what was added.
+slide_list="400x200+420+195"
+click_into "$main" 640 300
 xdotool key shift+Tab shift+Tab space Tab space
-sleep 1
+check "a recursive Add by keyboard fills the slide list" yes \
+    "$(wait_until 10 shows_ink "$slide_list" && echo yes || echo no)"
 
 # Play on the floating toolbar (its third button): the first picture, centred.
 xdotool mousemove 941 755 click 1
@@ -241,24 +272,26 @@ if image=$(wait_window "View Image" 10); then
         "$(geometry "$image")"
     # One display time later the second picture is on screen.
     check "the show moves on to the second picture" "432 324 160 120" \
-        "$(wait_geometry "$image" "432 324 160 120" 5)"
+        "$(wait_value 5 "432 324 160 120" geometry "$image")"
 
-    # The keys. The floating toolbar, clicked last, has the keyboard: Space pauses, and
-    # the picture stays for several display times; Right steps on to the other picture.
+    # The keys. The floating toolbar, clicked last, has the keyboard: Space pauses (its
+    # Pause button lights up, orange at its centre), and the picture stays for several
+    # display times; Right steps on to the other picture.
+    keyboard_to "$toolbar"
     xdotool key space
-    sleep 0.3
+    check "Space on the floating toolbar lights Pause" "217,139,18" \
+        "$(wait_value 5 "217,139,18" pixel 964 755)"
     paused=$(geometry "$image")
     check "Space on the floating toolbar pauses the show" "$paused" "$(steady "$image" 3)"
     other="412 309 200 150"
     [[ $paused == "$other" ]] && other="432 324 160 120"
     xdotool key Right
-    check "Right steps on" "$other" "$(wait_geometry "$image" "$other" 3)"
+    check "Right steps on" "$other" "$(wait_value 3 "$other" geometry "$image")"
     # A click gives the picture the keyboard: Space plays on at once.
-    xdotool mousemove 512 384 click 1
-    sleep 0.3
+    click_into "$image" 512 384
     xdotool key space
     check "Space on the picture plays the show again" "$paused" \
-        "$(wait_geometry "$image" "$paused" 3)"
+        "$(wait_value 3 "$paused" geometry "$image")"
 else
     echo "FAIL: playing the added pictures mapped no image window"
     failures=$((failures + 1))
@@ -266,48 +299,55 @@ fi
 
 # Stop (the fifth button) unmaps the image window.
 xdotool mousemove 987 755 click 1
-sleep 0.5
-check "Stop unmaps the image window" "" "$(image_window)"
+check "Stop unmaps the image window" "" "$(wait_value 5 "" image_window)"
+
+# A menu's item by keyboard: Alt and the menu's letter, then the item's letter once the
+# menu has the keyboard, and back to the window once the menu has gone.
+menu_item() {
+    xdotool key "alt+$1"
+    if ! wait_until 5 menu_shown; then
+        echo "FAIL: Alt+$1 opened no menu"
+        failures=$((failures + 1))
+        return
+    fi
+    xdotool key "$2"
+    wait_until 5 menu_gone || true
+}
 
 # Option > Change Extension, by keyboard: open the folder "tree", tick Recursive, say
 # Yes, Apply. Every .jpeg below becomes .jpg; nothing else changes.
-xdotool mousemove 640 300 click 1 # the keyboard back to the main window
-sleep 0.3
-xdotool key alt+o e
-sleep 1
+click_into "$main" 640 300 # the keyboard back to the main window
+menu_item o e
 xdotool key Tab Tab Tab Tab Tab Tab Tab # to the folder list
 xdotool type tree
 xdotool key Return
-sleep 0.5
 xdotool key Tab space # Recursive, then its question
-sleep 0.5
-xdotool key y
-sleep 0.3
+answer "File Extenstion" y Recursive
 xdotool key shift+Tab shift+Tab shift+Tab space # Apply
-sleep 1
+tree_files() { (cd "$work/tree" && find . -type f | sort | tr '\n' ' ' | sed 's/ $//'); }
 check "the tool renamed the tree" "./deep/y.jpg ./notes.txt ./x.jpg" \
-    "$(cd "$work/tree" && find . -type f | sort | tr '\n' ' ' | sed 's/ $//')"
+    "$(wait_value 10 "./deep/y.jpg ./notes.txt ./x.jpg" tree_files)"
 check "renamed files keep their content" "one two" \
     "$(cat "$work/tree/x.jpg" "$work/tree/deep/y.jpg" 2>/dev/null | tr '\n' ' ' | sed 's/ $//')"
-xdotool key shift+Tab space # Close
-sleep 0.5
+# Close. The program takes the keys and the clicks that follow in the order sent.
+xdotool key shift+Tab space
 
 # Help > About, by keyboard: the box shows, centred; OK closes it.
-xdotool mousemove 640 300 click 1
-sleep 0.3
-xdotool key alt+h a
+click_into "$main" 640 300
+menu_item h a
 if about=$(wait_window "About" 10); then
     read -r ax ay aw ah <<<"$(geometry "$about")"
     check "About box centred on the screen" "512 384" "$((ax + aw / 2)) $((ay + ah / 2))"
     # F1 in the modal box opens the help; the program's folder, where its help
     # collection lies, gets nothing written into it.
     before=$(cd "$work" && ls -A && md5sum Vantaloop.qhc)
+    keyboard_to "$about"
     xdotool key F1
     if help=$(wait_window "Vantaloop Help" 15); then
         check "F1 in the About box opens the help" yes yes
         check "... and the About box stays" yes "$(gone About && echo no || echo yes)"
         # The help builds its search index when it opens: wait for it in the cache.
-        if ! wait_for 30 bash -c "find '$user/cache' -path '*fts*' | grep -q ."; then
+        if ! wait_until 30 bash -c "find '$user/cache' -path '*fts*' | grep -q ."; then
             echo "FAIL: no search index in the cache folder"
             failures=$((failures + 1))
         fi
@@ -321,9 +361,7 @@ if about=$(wait_window "About" 10); then
         failures=$((failures + 1))
     fi
     xdotool windowfocus --sync "$about" key Return
-    sleep 0.5
-    check "OK closes the About box" "" \
-        "$(xdotool search --onlyvisible --name '^About$' 2>/dev/null || true)"
+    check "OK closes the About box" "" "$(wait_value 5 "" named About)"
 else
     echo "FAIL: Help > About showed no box"
     failures=$((failures + 1))
@@ -333,29 +371,20 @@ fi
 # corner, the lower-right stays dark blue. F5 ends the show; the floating toolbar stays
 # hidden.
 cp "$(dirname "$binary")"/pic?.jpg "$work/"
-# Without a window manager the click gives the frame the keyboard; the keys wait for it.
-has_keyboard() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
-xdotool mousemove 640 300 click 1
-wait_for 10 has_keyboard "$main" || echo "note: the frame did not take the keyboard"
-xdotool key alt+o d
+click_into "$main" 640 300
+menu_item o d
 if demo=$(wait_window "Welcome To Vantaloop" 10); then
-    corner=
-    for _ in $(seq 20); do
-        corner=$(pixel 2 2)
-        [[ $corner == "0,0,128" ]] && break
-        sleep 0.1
-    done
-    check "the demonstration starts on a dark blue screen" "0,0,128" "$corner"
-    for _ in $(seq 60); do
-        corner=$(pixel 2 2)
-        [[ $corner != "0,0,128" ]] && break
-        sleep 0.1
-    done
+    check "the demonstration starts on a dark blue screen" "0,0,128" \
+        "$(wait_value 5 "0,0,128" pixel 2 2)"
+    corner_lit() { [[ $(pixel 2 2) != "0,0,128" ]]; }
+    wait_until 10 corner_lit || true
+    corner=$(pixel 2 2)
     check "the first picture lands in the upper-left corner" yes \
         "$([[ -n $corner && $corner != "0,0,128" ]] && echo yes || echo "no ($corner)")"
     check "the other corners stay dark blue" "0,0,128 0,0,128" "$(pixel 1021 765) $(pixel 1021 2)"
+    keyboard_to "$demo"
     xdotool key F5
-    wait_for 5 gone "Welcome To Vantaloop" || true
+    wait_until 5 gone "Welcome To Vantaloop" || true
     check "F5 ends the demonstration" "" \
         "$(xdotool search --onlyvisible --name '^Welcome To Vantaloop$' 2>/dev/null || true)"
     check "the floating toolbar stays hidden" "" \
@@ -368,36 +397,29 @@ fi
 # File > Exit, with the mouse (the last item of the File menu): No to saving the changed
 # list, Yes to leaving. The program ends at once.
 xdotool mousemove 130 95 click 1
-if wait_for 5 menu_shown; then
+if wait_until 5 menu_shown; then
     read -r mx my _ mh <<<"$(geometry "$(menu_popup)")"
     xdotool mousemove $((mx + 40)) $((my + mh - 12)) click 1
 else
     echo "FAIL: a click on File opened no menu"
     failures=$((failures + 1))
 fi
-wait_window "File Exit" 5 >/dev/null || true
-xdotool key Return # "Do you want to save changes?": No is the default
-sleep 0.5
-xdotool key Return # "Do you really want to exit?": Yes is the default
-ended=no
-for _ in $(seq 50); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        ended=yes
-        break
-    fi
-    sleep 0.1
-done
-check "File > Exit > Yes ends the program" yes "$ended"
+# "Do you want to save changes?": No is the default. "Do you really want to exit?", in a
+# box of its own once the first has gone: Yes is the default.
+answer "File Exit" Return "File > Exit's save"
+answer "File Exit" Return "File > Exit's exit"
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+check "File > Exit > Yes ends the program" yes "$(wait_until 5 ended && echo yes || echo no)"
 
 # A second start: F5 closes the welcome screen at once.
 QT_QPA_PLATFORM=xcb "$work/vantaloop" >>"$log" 2>&1 &
 pid=$!
 if welcome=$(wait_window "Welcome To Vantaloop" 30); then
     started=$SECONDS
+    keyboard_to "$welcome"
     xdotool key F5
-    sleep 0.5
     check "F5 closes the welcome screen at once" "gone" \
-        "$(xwininfo -id "$welcome" | grep -q 'Map State: IsViewable' && echo shown || echo gone)"
+        "$(wait_until 2 unmapped "$welcome" && echo gone || echo shown)"
     check "... well before its three seconds" yes "$( ((SECONDS - started < 2)) && echo yes || echo no)"
 else
     echo "FAIL: no welcome screen on the second start"

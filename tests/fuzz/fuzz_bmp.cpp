@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     // A small limit keeps every run fast: a declared size is allocated and painted black.
-    (void)vantaloop::bmp::decode(bytes, 4 * 1024 * 1024);
+    (void)vantaloop::bmp::decode(bytes, qint64(4) * 1024 * 1024);
     return 0;
 }

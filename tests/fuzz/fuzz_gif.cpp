@@ -10,10 +10,10 @@
 namespace {
 
 // A small limit keeps every run fast: a declared canvas is allocated and filled.
-constexpr qint64 Limit = 4 * 1024 * 1024;
+constexpr qint64 Limit = qint64(4) * 1024 * 1024;
 // Pixels drawn per input at most, so a canvas of many frames cannot slow the run down:
 // every frame of any input of sensible size is still reached.
-constexpr qint64 PixelBudget = 64 * 1024 * 1024;
+constexpr qint64 PixelBudget = qint64(64) * 1024 * 1024;
 
 } // namespace
 

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!bytes.contains("#define"))
         return 0;
     // A small limit keeps declared sizes from costing the run real memory.
-    constexpr qint64 limit = 16 * 1024 * 1024;
+    constexpr qint64 limit = qint64(16) * 1024 * 1024;
     (void)vantaloop::decodePictureData(bytes, {}, limit);
     return 0;
 }

@@ -14,11 +14,10 @@ const QRgb red = qRgb(255, 0, 0);
 const QRgb green = qRgb(0, 255, 0);
 const QRgb blue = qRgb(0, 0, 255);
 const QRgb white = qRgb(255, 255, 255);
-const QRgb transparent = qRgba(0, 0, 0, 0);
 
 GifBlock filled(QRect area, char index, QList<QRgb> palette = {})
 {
-    return {area, QByteArray(area.width() * area.height(), index), std::move(palette)};
+    return {area, QByteArray(qsizetype(area.width()) * area.height(), index), std::move(palette)};
 }
 
 } // namespace
@@ -258,7 +257,7 @@ private slots:
     {
         QFETCH(QByteArray, gif);
         QFETCH(DecodeFailure, failure);
-        const DecodedPicture decoded = gif::decodeFirstFrame(gif, 64 * 1024 * 1024);
+        const DecodedPicture decoded = gif::decodeFirstFrame(gif, qint64(64) * 1024 * 1024);
         QVERIFY(!decoded.ok());
         QCOMPARE(decoded.failure, failure);
     }

@@ -57,7 +57,7 @@ bool reddish(QRgb c)
 
 QString saved(const QTemporaryDir &dir, const QByteArray &bytes)
 {
-    const QString path = dir.filePath(QStringLiteral("picture.jpg"));
+    QString path = dir.filePath(QStringLiteral("picture.jpg"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);

@@ -84,7 +84,7 @@ struct Pcx {
 // Packs pixel indexes into one scan line of the given layout.
 QByteArray packLine(const QList<int> &indexes, int bitsPerPixel, int planes, int bpl)
 {
-    QByteArray line(bpl * planes, '\0');
+    QByteArray line(qsizetype(bpl) * planes, '\0');
     for (int x = 0; x < indexes.size(); ++x) {
         const int v = indexes[x];
         if (planes > 1) {
@@ -150,7 +150,8 @@ Pcx indexed(int bitsPerPixel, int planes, int width, const QList<int> &pixels,
     p.height = int(pixels.size()) / width;
     p.bytesPerLine = bytesPerLine;
     for (int y = 0; y < p.height; ++y)
-        p.scanLines += packLine(pixels.mid(y * width, width), bitsPerPixel, planes, p.bpl());
+        p.scanLines +=
+            packLine(pixels.mid(qsizetype(y) * width, width), bitsPerPixel, planes, p.bpl());
     return p;
 }
 

@@ -140,7 +140,7 @@ private slots:
     void theCacheStaysWithinItsBound()
     {
         QTemporaryDir dir;
-        DecodingPool pool(64 * 1024);
+        DecodingPool pool(qint64(64) * 1024);
         PictureLoader loader(&pool);
         QStringList paths;
         for (int i = 0; i < 6; ++i)
@@ -222,7 +222,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = testing::writePicture(dir, "big.bmp", QSize(200, 200));
-        DecodingPool pool(64 * 1024);
+        DecodingPool pool(qint64(64) * 1024);
         PictureLoader loader(&pool);
         QSignalSpy loaded(&loader, &PictureLoader::loaded);
         loader.request(path, {});

@@ -58,6 +58,7 @@ public:
                    ? QStringLiteral("dbus-daemon did not start: ") + m_daemon.errorString()
                    : QString();
     }
+    QString address() const { return m_address; }
     // A connection of its own, as another program on the bus would have.
     QDBusConnection connect(const QString &name)
     {
@@ -295,6 +296,24 @@ private slots:
         show.playback.playForward();
         QVERIFY(synced(program));
         QCOMPARE(service.calls, QStringList{"Inhibit"});
+    }
+
+    // The program's own screen saver is the service on the desktop's session bus.
+    void theDesktopsScreenSaverIsOnTheSessionBus()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.error().isEmpty(), qPrintable(bus.error()));
+        FakeScreenSaver service;
+        QVERIFY(service.serve(bus.connect(QStringLiteral("service"))));
+        // No other case uses the session bus, so it is first made here, on this bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+        const std::unique_ptr<platform::ScreenSaver> saver = platform::desktopScreenSaver();
+        saver->inhibit();
+        QVERIFY(synced(QDBusConnection::sessionBus()));
+        QCOMPARE(service.calls, QStringList{"Inhibit"});
+        saver->release();
+        QVERIFY(synced(QDBusConnection::sessionBus()));
+        QCOMPARE(service.calls, (QStringList{"Inhibit", "UnInhibit 7"}));
     }
 
     // No bus at all (no desktop session): nothing happens and nothing is said.

@@ -135,10 +135,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("peak");
+        const qint64 pixels = qint64(400) * 200;
         QImage grey(400, 200, QImage::Format_Grayscale8);
         grey.fill(90);
         const QByteArray jpeg = encoded(grey, "JPEG");
-        QTest::newRow("grey jpeg") << jpeg << qint64(jpeg.size() + 400 * 200);
+        QTest::newRow("grey jpeg") << jpeg << qint64(jpeg.size() + pixels);
         QByteArray pcx(128, '\0');
         pcx[0] = 0x0a;
         pcx[1] = 5;
@@ -146,15 +147,15 @@ private slots:
         pcx.replace(8, 4, QByteArray("\x8f\x01\xc7\x00", 4)); // 400 × 200
         pcx[65] = 1;
         pcx.replace(66, 2, QByteArray("\x90\x01", 2));
-        pcx += QByteArray(400 * 200, char(90));
-        QTest::newRow("8-bit pcx") << pcx << qint64(2 * pcx.size() + 400 * 200);
+        pcx += QByteArray(pixels, char(90));
+        QTest::newRow("8-bit pcx") << pcx << qint64(2 * pcx.size() + pixels);
         // One bit a pixel, lines padded to 32 bits: 52 bytes.
         QByteArray xbm("/* a comment line first */\n#define a_width 400\n#define a_height 200\n"
                        "static char a_bits[] = {\n");
         for (int i = 0; i < 50 * 200; ++i)
             xbm.append(i % 12 == 11 ? "0x0f,\n" : "0x0f, ");
         xbm.append("};\n");
-        QTest::newRow("xbm") << xbm << qint64(2 * xbm.size() + 52 * 200);
+        QTest::newRow("xbm") << xbm << qint64(2 * xbm.size() + qint64(52) * 200);
     }
     void memoryRuleCountsRealDepth()
     {

@@ -32,7 +32,7 @@ struct Recording {
     }
     QString start(const QString &file)
     {
-        const QString path = dir.filePath(file);
+        QString path = dir.filePath(file);
         prompts.files = {path};
         recorder.startRecording();
         return path;

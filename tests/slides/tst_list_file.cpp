@@ -223,7 +223,7 @@ private slots:
     void fullDiskKeepsTheOldList()
     {
         QFETCH(bool, secondName);
-        testing::SmallDisk disk(256 * 1024);
+        testing::SmallDisk disk(qint64(256) * 1024);
         if (!disk.mounted())
             QSKIP("a small disk can be mounted by the superuser only");
         const QString path = disk.filePath(QStringLiteral("list.vvv"));
@@ -238,7 +238,7 @@ private slots:
         QStringList entries;
         for (int i = 0; i < 4000; ++i)
             entries.append(QStringLiteral("/p/new-entry-of-some-length-%1.jpg").arg(i));
-        QVERIFY(disk.fillLeaving(8 * 1024));
+        QVERIFY(disk.fillLeaving(qint64(8) * 1024));
 
         const auto written = listfile::write(path, entries);
         QVERIFY(!written.ok);

@@ -38,9 +38,8 @@ inline QByteArray bitmap(int width, int height, int bits, quint32 compression,
                le32(0) + le32(coloursUsed) + le32(0);
     }
     const quint32 offset = quint32(14 + info.size() + between.size());
-    const QByteArray file = QByteArray("BM") + le32(offset + quint32(pixels.size())) + le32(0) +
-                            le32(offset) + info + between + pixels;
-    return file;
+    return QByteArray("BM") + le32(offset + quint32(pixels.size())) + le32(0) + le32(offset) +
+           info + between + pixels;
 }
 
 inline QByteArray colours(const QList<QRgb> &table, int entrySize = 4)

@@ -184,7 +184,7 @@ inline QList<DamagedPicture> damagedPictures()
                  qRgb(0, 128, 0)});
     GifPicture noisy{
         QSize(64, 64), {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 0, 255)}, 0, -1, {}};
-    GifBlock block{QRect(0, 0, 64, 64), QByteArray(64 * 64, '\1'), {}};
+    GifBlock block{QRect(0, 0, 64, 64), QByteArray(qsizetype(64) * 64, '\1'), {}};
     for (int i = 64; i < block.indexes.size(); ++i) // compresses poorly
         block.indexes[i] = char(((i * 7) ^ (i / 64)) % 3 ? 2 : 1);
     noisy.blocks = {block};
