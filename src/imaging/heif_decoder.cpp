@@ -134,12 +134,14 @@ DecodedPicture decode(QByteArrayView data, QSize fitInto, qint64 limit)
     const bool alpha = heif_image_handle_has_alpha_channel(primary) != 0;
     const int bits = std::max(heif_image_handle_get_luma_bits_per_pixel(primary),
                               heif_image_handle_get_chroma_bits_per_pixel(primary));
-    // At its peak the decode holds the file, the library's planes (three colour
-    // planes, and alpha, at one or two bytes a sample, counted at full resolution),
-    // the RGBA picture made from them and, when fitted, the fitted copy.
+    // At its peak the decode holds the file, the planes (three colour planes, and
+    // alpha, at one or two bytes a sample, counted at full resolution) twice, as the
+    // codec decodes them and as libheif copies them, the RGBA picture made from them
+    // and, when fitted, the fitted copy. A 12-megapixel phone photo measured at the
+    // count (124 MB).
     const qint64 samples = std::max(imageBytes(shown, QImage::Format_Grayscale8),
                                     imageBytes(stored, QImage::Format_Grayscale8));
-    const qint64 planes = samples * (alpha ? 4 : 3) * (bits > 8 ? 2 : 1);
+    const qint64 planes = 2 * samples * (alpha ? 4 : 3) * (bits > 8 ? 2 : 1);
     const qint64 picture = imageBytes(shown, QImage::Format_ARGB32);
     const qint64 fitted =
         fitInto.isValid() ? imageBytes(fittedSize(shown, fitInto), QImage::Format_ARGB32) : 0;

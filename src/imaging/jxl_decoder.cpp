@@ -14,10 +14,12 @@ namespace vantaloop::jxl {
 
 namespace {
 
-// What libjxl holds while it decodes, a pixel: its planes of 32-bit floats for three
-// colours and alpha, and as much again for the frame it builds and blends into.
-// Measured on a 24-megapixel lossy file at about 23 bytes; counted as 32.
-constexpr qint64 LibraryBytesPerPixel = 32;
+// What libjxl holds while it decodes, a pixel, beside the frame it writes. A still
+// picture is rendered group by group into the output: measured at about 3 bytes on a
+// 24-megapixel lossy photo, counted as 4. An animation is composed on a canvas of
+// 32-bit floats: measured at about 16 on a 4-megapixel one, counted as 24.
+constexpr qint64 StillBytesPerPixel = 4;
+constexpr qint64 AnimationBytesPerPixel = 24;
 
 bool isSrgb(const JxlColorEncoding &encoding)
 {
@@ -85,7 +87,9 @@ Decoder::~Decoder() = default;
 
 qint64 Decoder::workingBytes() const
 {
-    return imageBytes(m_size, QImage::Format_Grayscale8) * LibraryBytesPerPixel +
+    const qint64 perPixel =
+        m_library->info.have_animation ? AnimationBytesPerPixel : StillBytesPerPixel;
+    return imageBytes(m_size, QImage::Format_Grayscale8) * perPixel +
            imageBytes(m_size, m_library->format);
 }
 

@@ -26,9 +26,10 @@ void setQtAllocationLimitOnce()
     Q_UNUSED(set);
 }
 
-// How many bytes of an SVG's text Qt SVG's document takes at most, parsed: measured on
-// drawings of many small shapes, the worst case, at about 5; counted as 8.
-constexpr qint64 SvgDocumentPerTextByte = 8;
+// What Qt SVG's parsed document takes for a byte of the drawing's text: measured at
+// about 11 on a drawing of 50,000 small circles (short elements are the worst case),
+// counted as 16.
+constexpr qint64 SvgDocumentPerTextByte = 16;
 
 // The format a picture is shown in: pictures deeper than eight bits a channel (16-bit
 // PNG and TIFF, floating-point TIFF) are brought to eight, which is what the screen
@@ -313,8 +314,12 @@ DecodedPicture decode(const QByteArray &data, const QByteArray &format, QSize fi
     if (!reader.canRead())
         return decodeFailed(DecodeFailure::Damaged);
 
-    // Formats that do not tell their size first are counted after.
+    // PNG, WebP and TIFF tell their size in their header: a file whose header does
+    // not is refused before Qt's reader would decode it. The older formats that do
+    // not tell it first (XBM, PCX) are counted after.
     const QSize size = reader.size();
+    if (!size.isValid() && (format == "png" || format == "webp" || format == "tiff"))
+        return decodeFailed(DecodeFailure::Damaged);
     const QImage::Format readerFormat = reader.imageFormat() != QImage::Format_Invalid
                                             ? reader.imageFormat()
                                             : QImage::Format_ARGB32;
