@@ -43,33 +43,6 @@ QImage newPicture(QSize size, QImage::Format format)
     return image;
 }
 
-void toNativeLayout(QImage &image)
-{
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel layout assumes a little-endian machine");
-    QImage::Format native = QImage::Format_Invalid;
-    switch (image.format()) {
-    case QImage::Format_RGBX8888:
-        native = QImage::Format_RGB32;
-        break;
-    case QImage::Format_RGBA8888:
-        native = QImage::Format_ARGB32;
-        break;
-    case QImage::Format_RGBA8888_Premultiplied:
-        native = QImage::Format_ARGB32_Premultiplied;
-        break;
-    default:
-        return;
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        auto *pixel = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const quint32 v = pixel[x];
-            pixel[x] = (v & 0xff00ff00U) | ((v & 0xffU) << 16) | ((v >> 16) & 0xffU);
-        }
-    }
-    image.reinterpretAsFormat(native);
-}
-
 DecodedPicture decodeFailed(DecodeFailure failure, QSize size)
 {
     DecodedPicture result;

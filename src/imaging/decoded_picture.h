@@ -55,11 +55,6 @@ qint64 imageBytes(QSize size, QImage::Format format);
 // when memory is short.
 QImage newPicture(QSize size, QImage::Format format);
 
-// Brings a picture whose pixels a library wrote as R, G, B, A bytes (Format_RGBA8888
-// and the like) to the layout Qt draws and scales quickest (Format_ARGB32 and the
-// like, B, G, R, A on this machine), in place.
-void toNativeLayout(QImage &image);
-
 // For tests: from now on every picture newPicture hands out, and the memory a decoder
 // reuses, comes filled with this byte (-1, the default: left as the allocator gives
 // it). Decoding twice with two fills shows whether any pixel depends on what the memory

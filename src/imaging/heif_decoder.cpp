@@ -170,9 +170,11 @@ DecodedPicture decode(QByteArrayView data, QSize fitInto, qint64 limit)
                                           : heif_image_is_premultiplied_alpha(decoded)
                                               ? QImage::Format_RGBA8888_Premultiplied
                                               : QImage::Format_RGBA8888;
+            // Kept in the library's R, G, B, A order: turning it into Qt's native order
+            // would cost a pass over the picture (a fifth of an AVIF's decode); drawing
+            // and fitting take either.
             image =
                 QImage(pixels, size.width(), size.height(), stride, format, releaseImage, decoded);
-            toNativeLayout(image);
         }
         if (image.isNull())
             heif_image_release(decoded);

@@ -234,9 +234,10 @@ std::optional<Frame> Decoder::nextFrameAsStored()
 {
     if (run(false) != Stop::Image)
         return std::nullopt;
-    QImage image = std::exchange(m_output, QImage());
-    toNativeLayout(image);
-    return Frame{std::move(image), m_frameDelayMs, true};
+    // Kept in the library's R, G, B, A order: turning a large picture into Qt's native
+    // order would cost a pass over it (a tenth of the decode); drawing and fitting take
+    // either.
+    return Frame{std::exchange(m_output, QImage()), m_frameDelayMs, true};
 }
 
 void Decoder::toSrgb(QImage &image) const

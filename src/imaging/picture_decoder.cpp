@@ -9,6 +9,7 @@
 #include "imaging/jxl_decoder.h"
 #include "imaging/pcx/pcx_header.h"
 #include "imaging/qt_reader.h"
+#include "imaging/webp_decoder.h"
 #include "platform/file_names.h"
 
 #include <QFile>
@@ -93,8 +94,11 @@ DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 lim
         return bmp::decode(data, limit);
     if (qtreader::looksLikePng(data))
         return qtreader::decode(data, "png", fitInto, scale, limit);
-    if (qtreader::looksLikeWebp(data))
-        return qtreader::decode(data, "webp", fitInto, scale, limit);
+    if (qtreader::looksLikeWebp(data)) {
+        // Qt's reader composes an animation's frames; libwebp reads a still quicker.
+        return webp::isAnimated(data) ? qtreader::decode(data, "webp", fitInto, scale, limit)
+                                      : webp::decode(data, fitInto, limit);
+    }
     if (qtreader::looksLikeTiff(data))
         return qtreader::decode(data, "tiff", fitInto, scale, limit);
     if (heif::looksLikeHeif(data))

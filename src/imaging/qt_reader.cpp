@@ -55,7 +55,7 @@ Inflated inflated(QByteArrayView data, bool gzip, qsizetype cap, QByteArray &out
     // zlib takes its input as non-const bytes, but does not write to them.
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
     stream.avail_in = uInt(std::min<qsizetype>(data.size(), UINT_MAX));
-    out.resize(std::min<qsizetype>(cap, 64 * 1024));
+    out.resize(std::min<qsizetype>(cap, qsizetype(64) * 1024));
     qsizetype produced = 0;
     Inflated result = Inflated::Broken;
     for (;;) {
