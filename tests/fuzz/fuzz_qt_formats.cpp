@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer target: PNG, WebP and TIFF through Qt's readers and our glue (the look at
-// a PNG's colour chunks, with its profile unpacked under a bound; the memory rule from
-// the header; deep pictures brought to eight bits; an animated WebP's frames played
-// fitted over its loops) must neither crash nor touch memory it should not. Seeded
+// libFuzzer target: PNG, WebP and TIFF through Qt's readers, libwebp and our glue (the
+// look at a PNG's colour chunks, with its profile unpacked under a bound; a still
+// WebP's RIFF chunks; the memory rule from the header; deep pictures brought to eight
+// bits; an animated WebP's frames played fitted over its loops) must neither crash nor touch memory it should not. Seeded
 // with tests/fixtures/png, webp and tiff.
 #include "imaging/animation.h"
 #include "imaging/picture_decoder.h"
