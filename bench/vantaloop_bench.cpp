@@ -3,7 +3,9 @@
 // line per measurement and a last line with the figure.
 //
 //   decode FILE [--size WxH]   decoding speed, megapixels of the source per second, beside
-//                              libjpeg-turbo's own decode at the same scale for a JPEG
+//                              the format's library alone in the same run (libjpeg-turbo
+//                              at the same scale, libwebp, libheif, libjxl, Qt's reader
+//                              for PNG and TIFF, Qt SVG at the size rendered)
 //   step DIR [--view WxH|auto] time from a step to the picture on screen, and drift
 //   burst DIR                  ten quick steps: the last one's time to the screen
 //                              against one decode of its picture
@@ -12,8 +14,12 @@
 //   listfile N                 saving and loading a list of N paths against a sort
 //   tools DIR                  the file tools over a tree against plain system calls
 #include "app/session.h"
+#include "imaging/fit.h"
+#include "imaging/heif_decoder.h"
 #include "imaging/jpeg_decoder.h"
+#include "imaging/jxl_decoder.h"
 #include "imaging/picture_decoder.h"
+#include "imaging/qt_reader.h"
 #include "platform/user_prompts.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
@@ -23,21 +29,28 @@
 #include "tools/extension_tool.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <dirent.h>
+#include <jxl/decode.h>
+#include <jxl/resizable_parallel_runner.h>
+#include <libheif/heif.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <turbojpeg.h>
+#include <webp/decode.h>
 
 using namespace vantaloop;
 
@@ -96,11 +109,23 @@ QSize parseSize(const QString &text)
     return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
 }
 
-// libjpeg-turbo's own decode of a JPEG already in memory at one scale, into a buffer
-// made once: what tjbench times. The anchor for the program's JPEG path.
-class LibraryDecode {
+// The library alone, the anchor each format's path is measured against: its own decode
+// of the file already in memory, into a buffer made once where it takes one.
+class Anchor {
 public:
-    LibraryDecode(const QByteArray &data, QSize fit)
+    virtual ~Anchor() = default;
+    virtual const char *name() const = 0;
+    // The size the library decodes at.
+    virtual QSize size() const = 0;
+    virtual bool ok() const = 0;
+    // One decode, in milliseconds.
+    virtual double run() = 0;
+};
+
+// libjpeg-turbo's own decode at the scale the program chooses: what tjbench times.
+class TurboJpegAnchor : public Anchor {
+public:
+    TurboJpegAnchor(const QByteArray &data, QSize fit)
         : m_data(data)
         , m_handle(tjInitDecompress())
     {
@@ -113,13 +138,14 @@ public:
         m_size = jpeg::coveringScale(QSize(width, height), fit).applied(QSize(width, height));
         m_buffer.resize(qsizetype(m_size.width()) * m_size.height() * 4);
     }
-    ~LibraryDecode() { tjDestroy(m_handle); }
-    LibraryDecode(const LibraryDecode &) = delete;
-    LibraryDecode &operator=(const LibraryDecode &) = delete;
+    ~TurboJpegAnchor() override { tjDestroy(m_handle); }
+    TurboJpegAnchor(const TurboJpegAnchor &) = delete;
+    TurboJpegAnchor &operator=(const TurboJpegAnchor &) = delete;
 
-    bool ok() const { return !m_buffer.isEmpty(); }
-    QSize size() const { return m_size; }
-    double run()
+    const char *name() const override { return "libjpeg-turbo"; }
+    QSize size() const override { return m_size; }
+    bool ok() const override { return !m_buffer.isEmpty(); }
+    double run() override
     {
         QElapsedTimer timer;
         timer.start();
@@ -141,6 +167,229 @@ private:
     QByteArray m_buffer;
 };
 
+const uint8_t *bytesOf(const QByteArray &data)
+{
+    return reinterpret_cast<const uint8_t *>(data.constData());
+}
+
+// libwebp's own decode into a buffer made once.
+class WebpAnchor : public Anchor {
+public:
+    explicit WebpAnchor(const QByteArray &data)
+        : m_data(data)
+    {
+        int width = 0, height = 0;
+        if (!WebPGetInfo(bytesOf(m_data), size_t(m_data.size()), &width, &height))
+            return;
+        m_size = QSize(width, height);
+        m_buffer.resize(qsizetype(width) * height * 4);
+    }
+    const char *name() const override { return "libwebp"; }
+    QSize size() const override { return m_size; }
+    bool ok() const override { return !m_buffer.isEmpty(); }
+    double run() override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        WebPDecodeBGRAInto(bytesOf(m_data), size_t(m_data.size()),
+                           reinterpret_cast<uint8_t *>(m_buffer.data()), size_t(m_buffer.size()),
+                           m_size.width() * 4);
+        return ms(timer.nsecsElapsed());
+    }
+
+private:
+    QByteArray m_data;
+    QSize m_size;
+    QByteArray m_buffer;
+};
+
+// libheif's own decode of the primary image to interleaved RGBA, its tiles on as many
+// threads as the program gives it.
+class HeifAnchor : public Anchor {
+public:
+    explicit HeifAnchor(const QByteArray &data)
+        : m_data(data)
+    {
+        heif_init(nullptr);
+        m_ok = decode(&m_size);
+    }
+    ~HeifAnchor() override { heif_deinit(); }
+    HeifAnchor(const HeifAnchor &) = delete;
+    HeifAnchor &operator=(const HeifAnchor &) = delete;
+
+    const char *name() const override { return "libheif"; }
+    QSize size() const override { return m_size; }
+    bool ok() const override { return m_ok; }
+    double run() override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        decode(nullptr);
+        return ms(timer.nsecsElapsed());
+    }
+
+private:
+    bool decode(QSize *size) const
+    {
+        heif_context *context = heif_context_alloc();
+        heif_context_set_max_decoding_threads(context, QThread::idealThreadCount());
+        heif_image_handle *handle = nullptr;
+        heif_image *image = nullptr;
+        const bool ok =
+            heif_context_read_from_memory_without_copy(context, m_data.constData(),
+                                                       size_t(m_data.size()), nullptr)
+                    .code == heif_error_Ok &&
+            heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok &&
+            heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+                              nullptr)
+                    .code == heif_error_Ok;
+        if (ok && size)
+            *size = QSize(heif_image_get_width(image, heif_channel_interleaved),
+                          heif_image_get_height(image, heif_channel_interleaved));
+        heif_image_release(image);
+        heif_image_handle_release(handle);
+        heif_context_free(context);
+        return ok;
+    }
+
+    QByteArray m_data;
+    QSize m_size;
+    bool m_ok = false;
+};
+
+// libjxl's own decode into a buffer made once, on its resizable thread runner with the
+// threads it suggests, at most the machine's.
+class JxlAnchor : public Anchor {
+public:
+    explicit JxlAnchor(const QByteArray &data)
+        : m_data(data)
+        , m_runner(JxlResizableParallelRunnerCreate(nullptr))
+    {
+        m_ok = decode(true);
+    }
+    ~JxlAnchor() override { JxlResizableParallelRunnerDestroy(m_runner); }
+    JxlAnchor(const JxlAnchor &) = delete;
+    JxlAnchor &operator=(const JxlAnchor &) = delete;
+
+    const char *name() const override { return "libjxl"; }
+    QSize size() const override { return m_size; }
+    bool ok() const override { return m_ok; }
+    double run() override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        decode(false);
+        return ms(timer.nsecsElapsed());
+    }
+
+private:
+    bool decode(bool first)
+    {
+        JxlDecoder *decoder = JxlDecoderCreate(nullptr);
+        JxlDecoderSetParallelRunner(decoder, JxlResizableParallelRunner, m_runner);
+        JxlDecoderSubscribeEvents(decoder, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE);
+        JxlDecoderSetInput(decoder, bytesOf(m_data), size_t(m_data.size()));
+        JxlDecoderCloseInput(decoder);
+        const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+        bool ok = false;
+        for (bool going = true; going;) {
+            switch (JxlDecoderProcessInput(decoder)) {
+            case JXL_DEC_BASIC_INFO: {
+                JxlBasicInfo info{};
+                JxlDecoderGetBasicInfo(decoder, &info);
+                JxlResizableParallelRunnerSetThreads(
+                    m_runner, std::min<size_t>(
+                                  JxlResizableParallelRunnerSuggestThreads(info.xsize, info.ysize),
+                                  size_t(QThread::idealThreadCount())));
+                if (first) {
+                    m_size = QSize(int(info.xsize), int(info.ysize));
+                    m_buffer.resize(qsizetype(info.xsize) * info.ysize * 4);
+                }
+                break;
+            }
+            case JXL_DEC_NEED_IMAGE_OUT_BUFFER:
+                JxlDecoderSetImageOutBuffer(decoder, &format, m_buffer.data(),
+                                            size_t(m_buffer.size()));
+                break;
+            case JXL_DEC_FULL_IMAGE:
+                ok = true;
+                going = false;
+                break;
+            default:
+                going = false;
+            }
+        }
+        JxlDecoderDestroy(decoder);
+        return ok;
+    }
+
+    QByteArray m_data;
+    void *m_runner;
+    QSize m_size;
+    QByteArray m_buffer;
+    bool m_ok = false;
+};
+
+// Qt's own reader of the bytes in memory, for the formats the program reads through it
+// (PNG, TIFF; SVG rendered at the size the program renders it at).
+class QtAnchor : public Anchor {
+public:
+    QtAnchor(const QByteArray &data, const QByteArray &format, QSize fit)
+        : m_data(data)
+        , m_format(format)
+    {
+        QBuffer buffer(&m_data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, m_format);
+        m_size = reader.size();
+        if (m_format == "svg" && fit.isValid())
+            m_size = fittedSize(m_size, fit);
+    }
+    const char *name() const override { return m_format == "svg" ? "Qt SVG" : "Qt's reader"; }
+    QSize size() const override { return m_size; }
+    bool ok() const override { return m_size.isValid(); }
+    double run() override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QBuffer buffer(&m_data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, m_format);
+        if (m_format == "svg")
+            reader.setScaledSize(m_size);
+        const QImage image = reader.read();
+        return ms(timer.nsecsElapsed());
+    }
+
+private:
+    QByteArray m_data;
+    QByteArray m_format;
+    QSize m_size;
+};
+
+// The anchor for a file's format, by its content.
+std::unique_ptr<Anchor> anchorFor(const QByteArray &data, QSize fit)
+{
+    std::unique_ptr<Anchor> anchor;
+    if (jpeg::looksLikeJpeg(data))
+        anchor = std::make_unique<TurboJpegAnchor>(data, fit);
+    else if (qtreader::looksLikeWebp(data))
+        anchor = std::make_unique<WebpAnchor>(data);
+    else if (heif::looksLikeHeif(data))
+        anchor = std::make_unique<HeifAnchor>(data);
+    else if (jxl::looksLikeJxl(data))
+        anchor = std::make_unique<JxlAnchor>(data);
+    else if (qtreader::looksLikePng(data))
+        anchor = std::make_unique<QtAnchor>(data, "png", fit);
+    else if (qtreader::looksLikeTiff(data))
+        anchor = std::make_unique<QtAnchor>(data, "tiff", fit);
+    else if (qtreader::looksLikeSvg(data))
+        anchor = std::make_unique<QtAnchor>(data, "svg", fit);
+    if (anchor && !anchor->ok())
+        anchor.reset();
+    return anchor;
+}
+
 double median(const QList<double> &values)
 {
     return percentile(values, 0.5);
@@ -154,11 +403,7 @@ int decode(const QString &file, QSize fit)
         std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
         return 1;
     }
-    std::optional<LibraryDecode> library;
-    if (const QByteArray data = source.readAll(); jpeg::looksLikeJpeg(data))
-        library.emplace(data, fit);
-    if (library && !library->ok())
-        library.reset();
+    const std::unique_ptr<Anchor> library = anchorFor(source.readAll(), fit);
     // The machine's speed drifts (shared cores): the two decodes take turns, each
     // going first every other round, so both see the same machine.
     QList<double> ours, theirs;
@@ -181,7 +426,7 @@ int decode(const QString &file, QSize fit)
         std::printf("vantaloop run %d: %.1f ms (%dx%d shown)", i + 1, ours.last(),
                     picture.image.width(), picture.image.height());
         if (library)
-            std::printf("; libjpeg-turbo at %dx%d: %.1f ms", library->size().width(),
+            std::printf("; %s at %dx%d: %.1f ms", library->name(), library->size().width(),
                         library->size().height(), theirs.last());
         std::printf("\n");
     }
@@ -205,15 +450,16 @@ int decode(const QString &file, QSize fit)
         fit.isValid() ? QStringLiteral(", fitted into %1x%2").arg(fit.width()).arg(fit.height())
                       : QString();
     if (library) {
-        std::printf("libjpeg-turbo alone: %.1f MP/s (median of %d: %.1f ms, decoding at %dx%d)\n",
-                    megapixels / (median(theirs) / 1000), runs, median(theirs),
+        std::printf("%s alone: %.1f MP/s (median of %d: %.1f ms, decoding at %dx%d)\n",
+                    library->name(), megapixels / (median(theirs) / 1000), runs, median(theirs),
                     library->size().width(), library->size().height());
     }
     std::printf("vantaloop decode: %.1f MP/s (median of %d: %.1f ms, %.1f MP%s)%s\n",
                 megapixels / (median(ours) / 1000), runs, median(ours), megapixels,
                 qPrintable(fitted),
-                library ? qPrintable(QStringLiteral(" = %1 x libjpeg-turbo's speed")
-                                         .arg(median(theirs) / median(ours), 0, 'f', 2))
+                library ? qPrintable(QStringLiteral(" = %1 x %2's speed")
+                                         .arg(median(theirs) / median(ours), 0, 'f', 2)
+                                         .arg(QLatin1String(library->name())))
                         : "");
     return 0;
 }
@@ -223,8 +469,9 @@ QStringList picturesIn(const QString &dir)
     QStringList paths;
     const QDir folder(dir);
     for (const QString &name :
-         folder.entryList({"*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.pcx", "*.xbm"}, QDir::Files,
-                          QDir::Name | QDir::IgnoreCase))
+         folder.entryList({"*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.pcx", "*.xbm", "*.png", "*.webp",
+                           "*.tif", "*.tiff", "*.svg", "*.heic", "*.avif", "*.jxl"},
+                          QDir::Files, QDir::Name | QDir::IgnoreCase))
         paths.append(folder.filePath(name));
     return paths;
 }

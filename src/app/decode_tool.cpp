@@ -16,7 +16,8 @@ namespace {
 constexpr char Usage[] =
     "usage: vantaloop-decode IN OUT.png\n"
     "Decodes the picture IN exactly as Vantaloop does (the format from the content, the\n"
-    "memory limit, the PCX reader, the orientation tag) and writes it to OUT.png.\n"
+    "memory limit, the PCX reader, the orientation, the colour profile turned into sRGB;\n"
+    "an animated picture's first frame) and writes it to OUT.png.\n"
     "On failure nothing is written and the reason goes to standard error.\n"
     "\n"
     "  -h, --help     show this help and exit\n"

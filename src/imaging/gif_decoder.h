@@ -2,6 +2,7 @@
 #pragma once
 
 #include "imaging/decoded_picture.h"
+#include "imaging/frame_source.h"
 
 #include <QByteArrayView>
 #include <QImage>
@@ -15,26 +16,19 @@ namespace vantaloop::gif {
 // True when the bytes start like a GIF file.
 bool looksLikeGif(QByteArrayView data);
 
-// One picture of a GIF as it is to be seen: the whole canvas.
-struct Frame {
-    QImage image;      // Format_ARGB32, the canvas's size
-    int delayMs = 0;   // the file's delay after it; 0 when it gives none or gives 0
-    bool whole = true; // false when the file breaks off inside it: only the lines read
-};
-
 // Reads a GIF a frame at a time through giflib. Every image block is a frame of its
 // own, as web browsers show them: a block with a delay of 0, or with no graphic
 // control extension at all, too (how long such a frame stays is the player's rule,
-// gif::shownDelayMs). Each frame is the whole canvas with the block drawn over what
+// shownDelayMs). Each frame, Format_ARGB32, is the whole canvas with the block drawn over what
 // the blocks before left. The canvas starts as the background colour, or
 // transparent when the first block uses transparency; each block's disposal is
 // honoured before the next.
-class Decoder {
+class Decoder : public FrameSource {
 public:
     // data must outlive the decoder. limit bounds the file, the canvas and the
     // working copies together.
     Decoder(QByteArrayView data, qint64 limit);
-    ~Decoder();
+    ~Decoder() override;
     Decoder(const Decoder &) = delete;
     Decoder &operator=(const Decoder &) = delete;
 
@@ -44,10 +38,22 @@ public:
     int loopCount() const { return m_loopCount; }
     // The next frame, or nothing at the end of the file or on a failure (then
     // failure() says why). A file cut off inside a block gives the lines read.
-    std::optional<Frame> nextFrame();
+    std::optional<Frame> nextFrame() override;
     // Whether another frame follows the one read last: reads up to its first block
     // without drawing it, so it costs next to nothing.
-    bool hasAnotherFrame();
+    bool hasAnotherFrame() override;
+    bool failed() const override { return m_damaged || m_failure != DecodeFailure::None; }
+    // The NETSCAPE2.0 count N means N repeats after the first showing, as web browsers
+    // and ImageMagick read it: N + 1 in all; 0 for ever; no count, once.
+    int showings() const override
+    {
+        return m_loopCount < 0 ? 1 : m_loopCount == 0 ? 0 : m_loopCount + 1;
+    }
+    // The canvas and the area a "restore to previous" block saves.
+    qint64 workingBytes() const override
+    {
+        return 2 * imageBytes(m_canvasSize, QImage::Format_ARGB32);
+    }
     DecodeFailure failure() const { return m_failure; }
     // The file broke off or went wrong inside a block, rather than ending between
     // frames (a missing trailer is no damage).

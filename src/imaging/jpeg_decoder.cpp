@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/jpeg_decoder.h"
 
+#include "imaging/colour.h"
 #include "imaging/fit.h"
 
 #include <QTransform>
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -264,10 +266,19 @@ DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit)
     const auto size = static_cast<unsigned long>(data.size());
     // A warning (an unknown JFIF version, stray bytes between markers) still leaves a
     // header that can be decoded; a fatal error anywhere in it does not.
-    if (!jpeg.run([bytes, size](jpeg_decompress_struct &i) {
+    // The colour profile comes in APP2 segments, kept by the library as it reads.
+    QByteArray iccProfile;
+    if (!jpeg.run([bytes, size, &iccProfile](jpeg_decompress_struct &i) {
             jpeg_create_decompress(&i);
             jpeg_mem_src(&i, bytes, size);
+            jpeg_save_markers(&i, JPEG_APP0 + 2, 0xffff);
             jpeg_read_header(&i, TRUE);
+            JOCTET *profile = nullptr;
+            unsigned int length = 0;
+            if (jpeg_read_icc_profile(&i, &profile, &length)) {
+                iccProfile = QByteArray(reinterpret_cast<const char *>(profile), qsizetype(length));
+                std::free(profile);
+            }
         }))
         return failedFor(jpeg, declared());
     const QSize stored(int(info.image_width), int(info.image_height));
@@ -333,6 +344,7 @@ DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit)
     result.image = oriented(fitting ? scaledDown(image, shown) : std::move(image), orientation);
     if (result.image.isNull())
         return decodeFailed(DecodeFailure::NoMemory);
+    colour::toSrgb(result.image, iccProfile);
     return result;
 }
 

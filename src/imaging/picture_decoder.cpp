@@ -4,38 +4,20 @@
 #include "imaging/bmp_decoder.h"
 #include "imaging/fit.h"
 #include "imaging/gif_decoder.h"
+#include "imaging/heif_decoder.h"
 #include "imaging/jpeg_decoder.h"
+#include "imaging/jxl_decoder.h"
 #include "imaging/pcx/pcx_header.h"
+#include "imaging/qt_reader.h"
+#include "imaging/webp_decoder.h"
 #include "platform/file_names.h"
-#include "platform/image_memory.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
-#include <QPainter>
-#include <atomic>
-#include <cstring>
+#include <QImage>
 #include <limits>
 #include <optional>
 
 namespace vantaloop {
-
-namespace {
-
-// Qt's readers count at least four bytes a pixel against their limit, whatever the
-// format; the real rule is ours (checked before Qt reads), so Qt's limit only has to
-// stay out of its way. Set once: it is shared by every thread.
-void setQtAllocationLimitOnce()
-{
-    static const bool set = [] {
-        QImageReader::setAllocationLimit(int(4 * DecodeLimitBytes / (qint64(1024) * 1024)));
-        return true;
-    }();
-    Q_UNUSED(set);
-}
-
-} // namespace
 
 namespace {
 
@@ -49,46 +31,6 @@ DecodeFailure pcxFailure(pcx::Problem problem)
     default:
         return DecodeFailure::Damaged;
     }
-}
-
-// What a decode through Qt holds at its peak: the file and the copy a reader may make
-// of it, and the picture.
-qint64 peakThroughQt(const QByteArray &data, QSize size, QImage::Format format)
-{
-    return 2 * data.size() + imageBytes(size, format);
-}
-
-// Everything not read by a decoder of ours: PCX (our plugin), XBM and the formats
-// beyond the five. format is empty to let Qt tell from the content.
-DecodedPicture decodeWithQt(const QByteArray &data, const QByteArray &format, qint64 limit)
-{
-    setQtAllocationLimitOnce();
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoTransform(true);
-    if (!reader.canRead())
-        return decodeFailed(format.isEmpty() ? DecodeFailure::NotAPicture : DecodeFailure::Damaged);
-
-    // Formats that do not tell their size first are counted after.
-    const QSize size = reader.size();
-    const QImage::Format imageFormat = reader.imageFormat() != QImage::Format_Invalid
-                                           ? reader.imageFormat()
-                                           : QImage::Format_ARGB32;
-    if (size.isValid() && peakThroughQt(data, size, imageFormat) > limit)
-        return decodeFailed(DecodeFailure::TooLarge, size);
-
-    DecodedPicture result;
-    if (!reader.read(&result.image)) {
-        return decodeFailed(reader.error() == QImageReader::UnsupportedFormatError
-                                ? DecodeFailure::NotAPicture
-                                : DecodeFailure::Damaged);
-    }
-    if (peakThroughQt(data, result.image.size(), result.image.format()) > limit)
-        return decodeFailed(DecodeFailure::TooLarge, result.image.size());
-    result.naturalSize = result.image.size();
-    return result;
 }
 
 // The size an XBM file declares in its two #define lines, which must come first
@@ -132,9 +74,9 @@ DecodedPicture decodeXbm(const QByteArray &data, std::pair<qint64, qint64> decla
             : QSize();
     // Checked before Qt's reader, which reads the whole picture only to say it can.
     if (width > XbmLargestSide || height > XbmLargestSide ||
-        peakThroughQt(data, size, QImage::Format_MonoLSB) > limit)
+        2 * data.size() + imageBytes(size, QImage::Format_MonoLSB) > limit)
         return decodeFailed(DecodeFailure::TooLarge, size);
-    DecodedPicture decoded = decodeWithQt(data, "xbm", limit);
+    DecodedPicture decoded = qtreader::decode(data, "xbm", {}, 1, limit);
     // Qt's reader fails in the same way when its picture cannot be allocated.
     if (decoded.failure == DecodeFailure::Damaged && !size.isEmpty() &&
         QImage(size, QImage::Format_MonoLSB).isNull())
@@ -142,7 +84,7 @@ DecodedPicture decodeXbm(const QByteArray &data, std::pair<qint64, qint64> decla
     return decoded;
 }
 
-DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 limit)
+DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 limit, qreal scale)
 {
     if (jpeg::looksLikeJpeg(data))
         return jpeg::decode(data, fitInto, limit);
@@ -150,23 +92,38 @@ DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 lim
         return gif::decodeFirstFrame(data, limit);
     if (bmp::looksLikeBmp(data))
         return bmp::decode(data, limit);
+    if (qtreader::looksLikePng(data))
+        return qtreader::decode(data, "png", fitInto, scale, limit);
+    if (qtreader::looksLikeWebp(data)) {
+        // Qt's reader composes an animation's frames; libwebp reads a still quicker.
+        return webp::isAnimated(data) ? qtreader::decode(data, "webp", fitInto, scale, limit)
+                                      : webp::decode(data, fitInto, limit);
+    }
+    if (qtreader::looksLikeTiff(data))
+        return qtreader::decode(data, "tiff", fitInto, scale, limit);
+    if (heif::looksLikeHeif(data))
+        return heif::decode(data, fitInto, limit);
+    if (jxl::looksLikeJxl(data))
+        return jxl::decodeFirstFrame(data, fitInto, limit);
     if (pcx::hasSignature(data)) {
         pcx::Problem problem = pcx::Problem::None;
         pcx::parseHeader(QByteArrayView(data).first(qMin(data.size(), pcx::HeaderSize)), &problem);
         if (problem != pcx::Problem::None)
             return decodeFailed(pcxFailure(problem));
-        return decodeWithQt(data, "pcx", limit);
+        return qtreader::decode(data, "pcx", {}, 1, limit);
     }
     if (const auto declared = xbmDeclaredSize(data))
         return decodeXbm(data, *declared, limit);
-    return decodeWithQt(data, {}, limit);
+    if (qtreader::looksLikeSvg(data))
+        return qtreader::decode(data, "svg", fitInto, scale, limit);
+    return qtreader::decodeOther(data, limit);
 }
 
 } // namespace
 
-DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto, qint64 limit)
+DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto, qint64 limit, qreal scale)
 {
-    DecodedPicture result = decodeByContent(data, fitInto, limit);
+    DecodedPicture result = decodeByContent(data, fitInto, limit, scale);
     if (result.ok())
         result.image = fitPicture(std::move(result.image), fitInto);
     return result;
@@ -186,13 +143,13 @@ DecodeFailure readPictureFile(const QString &path, QByteArray &bytes)
     return DecodeFailure::None;
 }
 
-DecodedPicture decodePicture(const QString &path, QSize fitInto)
+DecodedPicture decodePicture(const QString &path, QSize fitInto, qreal scale)
 {
     QByteArray data;
     const DecodeFailure failure = readPictureFile(path, data);
     if (failure != DecodeFailure::None)
         return decodeFailed(failure);
-    DecodedPicture result = decodePictureData(data, fitInto);
+    DecodedPicture result = decodePictureData(data, fitInto, DecodeLimitBytes, scale);
     if (result.animated)
         result.source = std::move(data);
     return result;

@@ -13,14 +13,16 @@ namespace vantaloop {
 DecodeFailure readPictureFile(const QString &path, QByteArray &bytes);
 
 // Decodes the picture at path, its format taken from the content rather than the
-// name (PCX included), turned as its orientation tag says. With fitInto valid, a
-// larger picture comes back scaled down to fit it, proportions kept (JPEG is decoded
-// at a reduced scale to begin with); a smaller one stays at its own size. A pure
-// function, safe to run off the UI thread.
-DecodedPicture decodePicture(const QString &path, QSize fitInto = {});
+// name (PCX included), turned as its orientation tag says and into sRGB as its colour
+// profile says. With fitInto valid, a larger picture comes back scaled down to fit
+// it, proportions kept (JPEG is decoded at a reduced scale to begin with); a smaller
+// one stays at its own size. A drawing (SVG), which has no pixels of its own, is
+// rendered at its nominal size times scale (the screen's device pixel ratio), fitted
+// the same way. A pure function, safe to run off the UI thread.
+DecodedPicture decodePicture(const QString &path, QSize fitInto = {}, qreal scale = 1);
 
 // The same for a file's bytes already read, under the given memory limit.
 DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto = {},
-                                 qint64 limit = DecodeLimitBytes);
+                                 qint64 limit = DecodeLimitBytes, qreal scale = 1);
 
 } // namespace vantaloop

@@ -119,7 +119,7 @@ void DecodingPool::start(const Key &key, bool ahead)
     });
     watcher->setFuture(QtConcurrent::run(&m_pool, [decode = m_decode, key] {
         const platform::FileStamp stamp = platform::fileStamp(key.path);
-        Entry entry{decode(key.path, key.fit), stamp};
+        Entry entry{decode(key.path, key.fit, key.ratio), stamp};
         // Set here, while the picture is not shared: later it would cost a copy.
         entry.picture.image.setDevicePixelRatio(key.ratio);
         return entry;

@@ -38,7 +38,9 @@ class DecodingPool : public QObject {
     Q_OBJECT
 
 public:
-    using DecodeFunction = std::function<DecodedPicture(const QString &path, QSize fitInto)>;
+    // decodePicture's: the path, the size to fit into and the screen's device pixel ratio.
+    using DecodeFunction =
+        std::function<DecodedPicture(const QString &path, QSize fitInto, qreal scale)>;
 
     // The bound for this machine's physical memory (cacheBoundFor).
     static qint64 defaultCacheBytes();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/image_viewer.h"
 
-#include "player/gif_player.h"
+#include "player/animation_player.h"
 #include "player/presentation.h"
 
 #include <QMouseEvent>
@@ -12,7 +12,7 @@ namespace vantaloop {
 ImageViewer::ImageViewer(DecodingPool *pool, QWidget *parent)
     : QWidget(parent)
     , m_loader(pool)
-    , m_animation(std::make_unique<GifPlayer>())
+    , m_animation(std::make_unique<AnimationPlayer>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(tr("Picture"));
@@ -27,7 +27,7 @@ ImageViewer::ImageViewer(DecodingPool *pool, QWidget *parent)
                 playAnimation(picture);
                 update();
             });
-    connect(m_animation.get(), &GifPlayer::frameChanged, this, [this](const QImage &frame) {
+    connect(m_animation.get(), &AnimationPlayer::frameChanged, this, [this](const QImage &frame) {
         // Frames come at the first frame's size in device pixels, drawn as it is.
         const qreal ratio = m_picture.devicePixelRatio();
         m_picture = frame;

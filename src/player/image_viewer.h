@@ -9,7 +9,7 @@
 
 namespace vantaloop {
 
-class GifPlayer;
+class AnimationPlayer;
 
 // Shows one picture. With auto-size on it takes the picture's own size and draws it
 // at that size; with auto-size off it keeps the size it is given and draws the
@@ -18,8 +18,8 @@ class GifPlayer;
 // off the UI thread, at the size they will be shown at. On a scaled screen a picture
 // is shown one picture pixel per device pixel: its natural size is its pixel size
 // divided by the device pixel ratio, and a fixed size is filled in device pixels.
-// A moving GIF plays while it is shown, and stops when another picture comes or the
-// viewer is hidden.
+// A moving picture (GIF, WebP, JPEG XL) plays while it is shown, and stops when another picture
+// comes or the viewer is hidden.
 class ImageViewer : public QWidget {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ public:
     void cancelLoading() { m_loader.cancel(); }
     void prefetch(const QStringList &paths);
     PictureLoader &loader() { return m_loader; }
-    GifPlayer &animation() { return *m_animation; }
+    AnimationPlayer &animation() { return *m_animation; }
 
     QString picturePath() const { return m_path; }
     // The picture's own size in pixels, also when it is shown smaller.
@@ -81,7 +81,7 @@ private:
     QRectF pictureRect() const;
 
     PictureLoader m_loader;
-    std::unique_ptr<GifPlayer> m_animation;
+    std::unique_ptr<AnimationPlayer> m_animation;
     QImage m_picture;
     QSize m_naturalSize;
     QString m_path;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes through the GIF decoder and the animation, every frame,
 // must neither crash nor touch memory they should not. Seeded with small GIFs.
-#include "imaging/gif_animation.h"
+#include "imaging/animation.h"
 #include "imaging/gif_decoder.h"
 
 #include <cstddef>
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     qint64 pixels = 0;
     int frames = 0;
     for (; pixels < PixelBudget; ++frames) {
-        const std::optional<vantaloop::gif::Frame> frame = decoder.nextFrame();
+        const std::optional<vantaloop::Frame> frame = decoder.nextFrame();
         if (!frame)
             break;
         pixels += qint64(frame->image.width()) * frame->image.height();
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Played fitted into a small view: every frame, then round into a second showing
     // (an animation that loops for ever would never end).
     if (first.animated) {
-        auto animation = vantaloop::gif::Animation::open(bytes, QSize(7, 5), Limit);
+        auto animation = vantaloop::Animation::open(bytes, QSize(7, 5), Limit);
         for (int shown = 0; animation && shown < 2 * frames && animation->next(); ++shown) {
         }
     }

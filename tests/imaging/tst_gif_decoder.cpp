@@ -149,7 +149,7 @@ private slots:
         gif::Decoder decoder(gif, DecodeLimitBytes);
         QList<int> readDelays;
         QList<QList<QRgb>> read;
-        while (const std::optional<gif::Frame> frame = decoder.nextFrame()) {
+        while (const std::optional<Frame> frame = decoder.nextFrame()) {
             QVERIFY(frame->whole);
             readDelays.append(frame->delayMs);
             QList<QRgb> colours;
@@ -224,7 +224,7 @@ private slots:
         QFETCH(bool, damaged);
         gif::Decoder decoder(gif, DecodeLimitBytes);
         QList<bool> read;
-        std::optional<gif::Frame> frame = decoder.nextFrame();
+        std::optional<Frame> frame = decoder.nextFrame();
         while (frame) {
             read.append(frame->whole);
             QCOMPARE(decoder.hasAnotherFrame(), read.size() < whole.size());

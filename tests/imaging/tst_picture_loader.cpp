@@ -23,13 +23,13 @@ class DecodeGate {
 public:
     DecodingPool::DecodeFunction decoder(const std::shared_ptr<DecodeGate> &self)
     {
-        return [self](const QString &path, QSize fit) {
+        return [self](const QString &path, QSize fit, qreal scale) {
             QMutexLocker lock(&self->m_mutex);
             self->m_started.append(QFileInfo(path).fileName());
             while (!self->m_all && !self->m_released.contains(QFileInfo(path).fileName()))
                 self->m_changed.wait(&self->m_mutex);
             lock.unlock();
-            return decodePicture(path, fit);
+            return decodePicture(path, fit, scale);
         };
     }
     QStringList started()

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QItemSelectionModel>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -107,6 +109,39 @@ private slots:
             << QByteArray("#define a_width 99999999\n#define a_height 40000\n"
                           "static char a_bits[] = { 0x00 };")
             << DecodeFailure::TooLarge << QStringLiteral("99999999 × 40000");
+        QTest::newRow("png too large")
+            << testing::pngDeclaring(encoded(colourPicture(), "PNG"), 100000, 100000)
+            << DecodeFailure::TooLarge << QStringLiteral("100000 × 100000");
+        QTest::newRow("webp too large")
+            << patched(testing::bytesOf(testing::fixture(
+                           QStringLiteral("webp/lossless-right-half-transparent.webp"))),
+                       21, QByteArray("\xff\xff\xff\x1f", 4))
+            << DecodeFailure::TooLarge << QStringLiteral("16384 × 16384");
+        QTest::newRow("tiff too large")
+            << testing::tiffDeclaring(encoded(colourPicture(), "TIFF"), 60000, 60000)
+            << DecodeFailure::TooLarge << QStringLiteral("60000 × 60000");
+        QTest::newRow("heic too large")
+            << testing::heifDeclaring(
+                   testing::bytesOf(testing::fixture(QStringLiteral("heif/halves.heic"))), 30000,
+                   30000)
+            << DecodeFailure::TooLarge << QStringLiteral("30000 × 30000");
+        QTest::newRow("jpeg xl too large")
+            << testing::jxlDeclaring(16000, 16000) << DecodeFailure::TooLarge
+            << QStringLiteral("16000 × 16000");
+        // A drawing is refused only at a size it would be rendered at: at its own.
+        QTest::newRow("svg too large")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" "
+                          "height=\"100000\"><rect width=\"10\" height=\"10\"/></svg>")
+            << DecodeFailure::TooLarge << QStringLiteral("100000 × 100000");
+        // Formats without a signature are not guessed at: a TGA header that Qt's plugin
+        // would take for one (any bytes could be).
+        QByteArray tga(18, '\0');
+        tga[2] = 2;  // true colour
+        tga[12] = 2; // 2 × 2
+        tga[14] = 2;
+        tga[16] = 24; // bits a pixel
+        QTest::newRow("a tga, which has no signature")
+            << tga + QByteArray(12, '\x40') << DecodeFailure::NotAPicture << QString();
         QTest::newRow("jpeg with a broken header")
             << QByteArray("\xff\xd8\xff\xe0 garbage") << DecodeFailure::Damaged << QString();
         QTest::newRow("text starting with a newline") << QByteArray("\nnot a picture, only words\n")
@@ -165,6 +200,29 @@ private slots:
         QVERIFY2(taken.ok(), qPrintable(taken.error));
         QCOMPARE(taken.image.size(), QSize(400, 200));
         QCOMPARE(decodePictureData(bytes, {}, peak - 1).failure, DecodeFailure::TooLarge);
+    }
+
+    // SVGZ is unpacked under the memory rule, as the drawing's text and what Qt SVG
+    // builds of it count: a small file that unpacks to far more is refused before it
+    // has all been unpacked.
+    void anSvgzThatUnpacksPastTheRuleIsRefused()
+    {
+        QByteArray text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">");
+        text.append(QByteArray(4 * 1024 * 1024, ' ')).append("</svg>");
+        QByteArray gzipped;
+        QProcess gzip;
+        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c")});
+        QVERIFY(gzip.waitForStarted());
+        gzip.write(text);
+        gzip.closeWriteChannel();
+        QVERIFY(gzip.waitForFinished());
+        gzipped = gzip.readAllStandardOutput();
+        QVERIFY(gzipped.size() < 64 * 1024);
+        const qint64 limit = 16 * 1024 * 1024;
+        QCOMPARE(decodePictureData(gzipped, {}, limit).failure, DecodeFailure::TooLarge);
+        const DecodedPicture taken = decodePictureData(gzipped, {}, 64 * limit);
+        QVERIFY2(taken.ok(), qPrintable(taken.error));
+        QCOMPARE(taken.image.size(), QSize(8, 8));
     }
 
     // In a show, what cannot be decoded is passed over and the show goes on.

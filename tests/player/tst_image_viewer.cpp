@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "player/gif_player.h"
+#include "player/animation_player.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "support/test_support.h"

@@ -3,6 +3,7 @@
 
 #include "imaging/picture_decoder.h"
 #include "support/bmp_writer.h"
+#include "support/fixtures.h"
 #include "support/gif_writer.h"
 
 #include <QBuffer>
@@ -88,6 +89,87 @@ inline QByteArray greyPcx(int width, int height, const QByteArray &pixels)
     pcx[65] = 1;
     pcx.replace(66, 2, le16(quint32(width)));
     return pcx + pixels;
+}
+
+// PNG's chunk check: the CRC-32 of ISO 3309, over the chunk's type and data.
+inline quint32 pngCrc(QByteArrayView bytes)
+{
+    quint32 crc = 0xffffffffU;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+inline QByteArray be32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// A PNG whose header declares width × height, with its check mended so that the header
+// itself is sound.
+inline QByteArray pngDeclaring(QByteArray png, quint32 width, quint32 height)
+{
+    png.replace(16, 8, be32(width) + be32(height));
+    return png.replace(29, 4, be32(pngCrc(QByteArrayView(png).sliced(12, 17))));
+}
+
+// A TIFF whose first directory declares width × height (each below 65,536).
+inline QByteArray tiffDeclaring(QByteArray tiff, quint16 width, quint16 height)
+{
+    const auto *p = reinterpret_cast<const uchar *>(tiff.constData());
+    const auto word = [p](qsizetype at) {
+        return quint32(p[at] | p[at + 1] << 8);
+    };
+    Q_ASSERT(tiff.startsWith("II"));
+    const qsizetype directory = qsizetype(word(4) | word(6) << 16);
+    for (quint32 i = 0; i < word(directory); ++i) {
+        const qsizetype entry = directory + 2 + 12 * qsizetype(i);
+        const quint32 tag = word(entry);
+        if (tag != 256 && tag != 257)
+            continue;
+        const quint16 value = tag == 256 ? width : height;
+        // SHORT or LONG, little-endian, in the entry itself.
+        tiff.replace(entry + 8, 4,
+                     QByteArray(1, char(value & 0xff)) + char(value >> 8) + QByteArray(2, '\0'));
+    }
+    return tiff;
+}
+
+// Every HEIF image size box (ispe) of a file set to width × height.
+inline QByteArray heifDeclaring(QByteArray heif, quint32 width, quint32 height)
+{
+    for (qsizetype at = heif.indexOf("ispe"); at >= 0; at = heif.indexOf("ispe", at + 4))
+        heif.replace(at + 8, 8, be32(width) + be32(height));
+    return heif;
+}
+
+// The start of a bare JPEG XL codestream declaring width × height (each below 2^18):
+// the size header, then image metadata left at its defaults; nothing after.
+inline QByteArray jxlDeclaring(quint32 width, quint32 height)
+{
+    QByteArray bytes("\xff\x0a", 2);
+    quint64 bits = 0;
+    int count = 0;
+    const auto put = [&](quint64 value, int width) {
+        bits |= value << count;
+        count += width;
+    };
+    put(0, 1); // no multiple of 8
+    put(2, 2); // height: 18 bits
+    put(height - 1, 18);
+    put(0, 3); // no ratio: the width follows
+    put(2, 2);
+    put(width - 1, 18);
+    put(1, 1); // all metadata default
+    for (int i = 0; i < (count + 7) / 8; ++i)
+        bytes.append(char(bits >> (8 * i)));
+    return bytes + QByteArray(16, '\0');
 }
 
 // A damaged picture of one of the formats, named after its fault, and what a decode
@@ -215,6 +297,41 @@ inline QList<DamagedPicture> damagedPictures()
                  QByteArray("#define a_width 99999999\n#define a_height 99999999\n"
                             "static char a_bits[] = { 0x00 };"),
                  F::TooLarge});
+    // Formats read by Qt's readers, libheif and libjxl: a file cut off, or broken
+    // after its signature, is refused as damaged; one declaring a size past the memory
+    // rule is refused before anything is decoded.
+    const QByteArray png = encoded(colourPicture(), "PNG");
+    rows.append({"png truncated", png.first(png.size() / 2), F::Damaged});
+    rows.append(
+        {"png garbage after the signature", QByteArray("\x89PNG\r\n\x1a\n garbage"), F::Damaged});
+    rows.append({"png impossible size", pngDeclaring(png, 100000, 100000), F::TooLarge});
+    const QByteArray webp = encoded(colourPicture(), "WEBP");
+    rows.append({"webp truncated", webp.first(webp.size() / 2), F::Damaged});
+    QByteArray lossless =
+        bytesOf(fixture(QStringLiteral("webp/lossless-right-half-transparent.webp")));
+    // VP8L: 14 bits of width - 1, 14 of height - 1, after the signature byte 0x2f.
+    rows.append({"webp impossible size", patched(lossless, 21, QByteArray("\xff\xff\xff\x1f", 4)),
+                 F::TooLarge});
+    const QByteArray tiff = encoded(colourPicture(), "TIFF");
+    rows.append({"tiff truncated", tiff.first(tiff.size() / 2), F::Damaged});
+    rows.append({"tiff garbage after the signature", QByteArray("II*\0 garbage", 12), F::Damaged});
+    rows.append({"tiff impossible size", tiffDeclaring(tiff, 60000, 60000), F::TooLarge});
+    rows.append({"svg broken",
+                 QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" "
+                            "height=\"8\"><rect width=\"8\" height=\"8\""),
+                 F::Damaged});
+    const QByteArray svgz = bytesOf(fixture(QStringLiteral("svg/halves.svgz")));
+    rows.append({"svgz truncated", svgz.first(svgz.size() - 12), F::Damaged});
+    const QByteArray heic = bytesOf(fixture(QStringLiteral("heif/halves.heic")));
+    rows.append({"heic truncated", heic.first(heic.size() / 2), F::Damaged});
+    rows.append({"heic impossible size", heifDeclaring(heic, 30000, 30000), F::TooLarge});
+    const QByteArray avif = bytesOf(fixture(QStringLiteral("heif/halves.avif")));
+    rows.append({"avif truncated", avif.first(avif.size() / 2), F::Damaged});
+    rows.append({"avif impossible size", heifDeclaring(avif, 30000, 30000), F::TooLarge});
+    const QByteArray jxl = bytesOf(fixture(QStringLiteral("jxl/lossy.jxl")));
+    rows.append({"jxl truncated", jxl.first(jxl.size() / 2), F::Damaged});
+    rows.append({"jxl garbage after the signature", QByteArray("\xff\x0a garbage"), F::Damaged});
+    rows.append({"jxl impossible size", jxlDeclaring(16000, 16000), F::TooLarge});
     return rows;
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
+#include "support/fixtures.h"
+
 #include <QList>
 #include <QRgb>
 #include <QString>
@@ -18,13 +18,7 @@ inline const QRgb white = qRgb(255, 255, 255);
 
 inline QString gifFixture(const char *name)
 {
-    return QStringLiteral(VANTALOOP_FIXTURES "/gif/") + QLatin1String(name);
-}
-
-inline QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fixture(QStringLiteral("gif/") + QLatin1String(name));
 }
 
 // A frame as shown: its colour and how long it stays.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "player/gif_player.h"
+#include "player/animation_player.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
@@ -7,34 +7,34 @@
 
 namespace vantaloop {
 
-GifPlayer::GifPlayer(QObject *parent)
+AnimationPlayer::AnimationPlayer(QObject *parent)
     : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_pool.setMaxThreadCount(1);
-    connect(&m_timer, &QTimer::timeout, this, &GifPlayer::advance);
+    connect(&m_timer, &QTimer::timeout, this, &AnimationPlayer::advance);
 }
 
-GifPlayer::~GifPlayer()
+AnimationPlayer::~AnimationPlayer()
 {
     stop();
     m_pool.waitForDone();
 }
 
-void GifPlayer::start(const QByteArray &bytes, QSize fitInto)
+void AnimationPlayer::start(const QByteArray &bytes, QSize fitInto)
 {
     stop();
     prepare([bytes, fitInto] {
-        std::shared_ptr<gif::Animation> animation = gif::Animation::open(bytes, fitInto);
+        std::shared_ptr<Animation> animation = Animation::open(bytes, fitInto);
         if (!animation)
             return Prepared{};
-        std::optional<gif::Frame> second = animation->next();
+        std::optional<Frame> second = animation->next();
         return Prepared{std::move(animation), std::move(second)};
     });
 }
 
-void GifPlayer::stop()
+void AnimationPlayer::stop()
 {
     ++m_generation;
     m_timer.stop();
@@ -44,7 +44,7 @@ void GifPlayer::stop()
     m_preparing = false;
 }
 
-void GifPlayer::prepare(std::function<Prepared()> work)
+void AnimationPlayer::prepare(std::function<Prepared()> work)
 {
     m_preparing = true;
     const quint64 generation = m_generation;
@@ -57,7 +57,7 @@ void GifPlayer::prepare(std::function<Prepared()> work)
     watcher->setFuture(QtConcurrent::run(&m_pool, std::move(work)));
 }
 
-void GifPlayer::takePrepared(Prepared prepared)
+void AnimationPlayer::takePrepared(Prepared prepared)
 {
     m_preparing = false;
     if (!m_animation) { // the start: the first frame is on screen from now
@@ -76,7 +76,7 @@ void GifPlayer::takePrepared(Prepared prepared)
         advance();
 }
 
-void GifPlayer::advance()
+void AnimationPlayer::advance()
 {
     if (!m_animation)
         return;
@@ -85,13 +85,13 @@ void GifPlayer::advance()
         return;
     }
     m_due = false;
-    const gif::Frame frame = *std::exchange(m_ready, std::nullopt);
+    const Frame frame = *std::exchange(m_ready, std::nullopt);
     m_timer.start(frame.delayMs);
     emit frameChanged(frame.image);
     prepare([animation = m_animation] { return Prepared{animation, animation->next()}; });
 }
 
-void GifPlayer::waitForIdle()
+void AnimationPlayer::waitForIdle()
 {
     m_pool.waitForDone();
     QCoreApplication::sendPostedEvents();

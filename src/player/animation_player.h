@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "imaging/gif_animation.h"
+#include "imaging/animation.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -15,16 +15,16 @@
 
 namespace vantaloop {
 
-// Plays the animation of the GIF on screen: frames are read and fitted off the UI
-// thread, one ahead, and handed out by frameChanged when their time comes. Stopped,
-// it holds nothing. The timer is single-shot and restarted with each frame's delay,
-// so a frame that is late to decode is shown as soon as it is ready.
-class GifPlayer : public QObject {
+// Plays the animation of the moving picture on screen (GIF, WebP, JPEG XL): frames are read and
+// fitted off the UI thread, one ahead, and handed out by frameChanged when their time comes.
+// Stopped, it holds nothing. The timer is single-shot and restarted with each frame's delay, so a
+// frame that is late to decode is shown as soon as it is ready.
+class AnimationPlayer : public QObject {
     Q_OBJECT
 
 public:
-    explicit GifPlayer(QObject *parent = nullptr);
-    ~GifPlayer() override;
+    explicit AnimationPlayer(QObject *parent = nullptr);
+    ~AnimationPlayer() override;
 
     // Starts the animation of the picture whose file's bytes are given (read once, by
     // the decode that showed its first frame), its first frame, fitted into fitInto
@@ -50,16 +50,16 @@ signals:
 
 private:
     struct Prepared {
-        std::shared_ptr<gif::Animation> animation;
-        std::optional<gif::Frame> frame;
+        std::shared_ptr<Animation> animation;
+        std::optional<Frame> frame;
     };
     void prepare(std::function<Prepared()> work);
     void takePrepared(Prepared prepared);
 
     QTimer m_timer;
-    std::shared_ptr<gif::Animation> m_animation;
-    std::optional<gif::Frame> m_ready; // the next frame, read ahead
-    bool m_due = false;                // its time came before it was ready
+    std::shared_ptr<Animation> m_animation;
+    std::optional<Frame> m_ready; // the next frame, read ahead
+    bool m_due = false;           // its time came before it was ready
     bool m_preparing = false;
     quint64 m_generation = 0; // bumped by each start and stop: older work is dropped
     // Its own worker, joined when it goes; the work holds no reference to the player.

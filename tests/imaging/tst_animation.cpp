@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "imaging/gif_animation.h"
+#include "imaging/animation.h"
 #include "imaging/picture_decoder.h"
 #include "support/gif_fixtures.h"
 #include "support/gif_writer.h"
@@ -13,11 +13,11 @@ using namespace vantaloop::testing;
 namespace {
 
 // Every frame an animation hands out until it is over, or the first `bound` of them.
-QList<Shown> playThrough(gif::Animation &animation, int bound = 64)
+QList<Shown> playThrough(Animation &animation, int bound = 64)
 {
     QList<Shown> shown;
     while (shown.size() < bound) {
-        const std::optional<gif::Frame> frame = animation.next();
+        const std::optional<Frame> frame = animation.next();
         if (!frame)
             break;
         shown.append({frame->image.pixel(0, 0), frame->delayMs});
@@ -37,20 +37,43 @@ QByteArray twoFrames(int loopCount)
 
 } // namespace
 
-class GifAnimationTest : public QObject {
+class AnimationTest : public QObject {
     Q_OBJECT
 
 private slots:
     // Each frame with its own delay, 10 ms and 0 shown for 100 ms. ImageMagick's
     // -loop 2 (two showings in all) is written as one repeat: shown twice, it ends on
-    // its last frame.
-    void framesAndDelaysOfAnImageMagickAnimation()
+    // its last frame. gif2webp makes the same WebP (lossy: its colours come near),
+    // with two showings in WebP's count; cjxl makes a JPEG XL of it that loops for
+    // ever.
+    void framesAndDelaysOfEveryMovingFormat_data()
     {
-        auto animation = gif::Animation::open(bytesOf(gifFixture("four-frames-loop-2.gif")), {});
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<Shown>>("expected");
+        const QList<Shown> again = QList<Shown>{{red, 200}} + fourFramesAfterTheFirst;
+        QTest::newRow("gif") << gifFixture("four-frames-loop-2.gif")
+                             << fourFramesAfterTheFirst + again;
+        QTest::newRow("webp") << fixture(QStringLiteral("webp/four-frames-loop-2.webp"))
+                              << fourFramesAfterTheFirst + again;
+        QTest::newRow("jpeg xl") << fixture(QStringLiteral("jxl/animated.jxl"))
+                                 << fourFramesAfterTheFirst + again + again + again;
+    }
+    void framesAndDelaysOfEveryMovingFormat()
+    {
+        QFETCH(QString, path);
+        QFETCH(QList<Shown>, expected);
+        auto animation = Animation::open(bytesOf(path), {});
         QVERIFY(animation);
         QCOMPARE(animation->firstDelayMs(), 200);
-        const QList<Shown> again = QList<Shown>{{red, 200}} + fourFramesAfterTheFirst;
-        QCOMPARE(playThrough(*animation), fourFramesAfterTheFirst + again);
+        QList<Shown> shown = playThrough(*animation, int(expected.size()));
+        // Lossy frames: each colour taken as the nearest of the four.
+        for (Shown &frame : shown) {
+            for (const QRgb colour : {red, lime, blue, white}) {
+                if (channelDifference(frame.colour | 0xff000000U, colour) <= 16)
+                    frame.colour = colour;
+            }
+        }
+        QCOMPARE(shown, expected);
     }
 
     // The file's loop count: none (once), N repeats after the first (N + 1 showings),
@@ -69,7 +92,7 @@ private slots:
     {
         QFETCH(QByteArray, gif);
         QFETCH(int, framesAfterTheFirst);
-        auto animation = gif::Animation::open(gif, {});
+        auto animation = Animation::open(gif, {});
         QVERIFY(animation);
         const QList<Shown> shown = playThrough(*animation);
         QCOMPARE(shown.size(), framesAfterTheFirst);
@@ -91,7 +114,7 @@ private slots:
         const QString path = gifFixture("four-frames-loop-2.gif");
         const DecodedPicture first = decodePicture(path, fitInto);
         QVERIFY(first.animated);
-        auto animation = gif::Animation::open(bytesOf(path), fitInto);
+        auto animation = Animation::open(bytesOf(path), fitInto);
         QVERIFY(animation);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(animation->next()->image.size(), first.image.size());
@@ -106,7 +129,7 @@ private slots:
         QVERIFY2(first.ok(), qPrintable(first.error));
         QCOMPARE(first.image.pixel(0, 0), red);
         QVERIFY(first.animated);
-        auto animation = gif::Animation::open(bytesOf(path), {});
+        auto animation = Animation::open(bytesOf(path), {});
         QVERIFY(animation);
         QCOMPARE(playThrough(*animation), (QList<Shown>{{lime, 500}}));
     }
@@ -117,7 +140,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("one frame") << gifFixture("still.gif");
         QTest::newRow("interlaced with transparency") << gifFixture("transparent-interlaced.gif");
-        QTest::newRow("not a GIF") << QStringLiteral(VANTALOOP_FIXTURES "/halves.ppm");
+        QTest::newRow("not a moving format") << QStringLiteral(VANTALOOP_FIXTURES "/halves.ppm");
+        QTest::newRow("still webp") << fixture(QStringLiteral("webp/lossy.webp"));
+        QTest::newRow("still jpeg xl") << fixture(QStringLiteral("jxl/lossy.jxl"));
     }
 
     // Frames that ask for no delay (0, a hundredth, or no graphic control extension at
@@ -155,13 +180,13 @@ private slots:
         const QPoint centre(first.image.width() / 2, first.image.height() / 2);
         QCOMPARE(first.image.pixel(centre), colours.first());
         QVERIFY(first.animated);
-        auto animation = gif::Animation::open(gif, {});
+        auto animation = Animation::open(gif, {});
         QVERIFY(animation);
         QCOMPARE(animation->firstDelayMs(), 100);
         // ImageMagick's file loops for ever: its first showing is enough.
         QList<Shown> shown;
         while (shown.size() < colours.size() - 1) {
-            const std::optional<gif::Frame> frame = animation->next();
+            const std::optional<Frame> frame = animation->next();
             if (!frame)
                 break;
             shown.append({frame->image.pixel(centre), frame->delayMs});
@@ -177,7 +202,7 @@ private slots:
         const DecodedPicture picture = decodePicture(path);
         QVERIFY2(picture.ok(), qPrintable(picture.error));
         QVERIFY(!picture.animated);
-        QVERIFY(!gif::Animation::open(bytesOf(path), {}));
+        QVERIFY(!Animation::open(bytesOf(path), {}));
     }
 
     // Playing holds the file, the canvas and its saved area, the frame on screen and
@@ -186,10 +211,10 @@ private slots:
     {
         const QByteArray bytes = bytesOf(gifFixture("four-frames-loop-2.gif"));
         const qint64 frame = imageBytes(QSize(16, 12), QImage::Format_ARGB32);
-        QVERIFY(gif::Animation::open(bytes, {}, bytes.size() + 4 * frame));
-        QVERIFY(!gif::Animation::open(bytes, {}, bytes.size() + 4 * frame - 1));
+        QVERIFY(Animation::open(bytes, {}, bytes.size() + 4 * frame));
+        QVERIFY(!Animation::open(bytes, {}, bytes.size() + 4 * frame - 1));
     }
 };
 
-QTEST_GUILESS_MAIN(GifAnimationTest)
-#include "tst_gif_animation.moc"
+QTEST_GUILESS_MAIN(AnimationTest)
+#include "tst_animation.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "player/gif_player.h"
+#include "player/animation_player.h"
 #include "support/gif_fixtures.h"
 
 #include <QSignalSpy>
@@ -8,7 +8,7 @@
 using namespace vantaloop;
 using namespace vantaloop::testing;
 
-class GifPlayerTest : public QObject {
+class AnimationPlayerTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -16,8 +16,8 @@ private slots:
     // each frame's delay on its timer, and lets go when the animation is over.
     void thePlayerPlaysUntilTheAnimationIsOver()
     {
-        GifPlayer player;
-        QSignalSpy frames(&player, &GifPlayer::frameChanged);
+        AnimationPlayer player;
+        QSignalSpy frames(&player, &AnimationPlayer::frameChanged);
         player.start(bytesOf(gifFixture("four-frames-loop-2.gif")), {});
         player.waitForIdle();
         QVERIFY(player.isActive());
@@ -36,8 +36,8 @@ private slots:
 
     void thePlayerStartsNothingForAStill()
     {
-        GifPlayer player;
-        QSignalSpy frames(&player, &GifPlayer::frameChanged);
+        AnimationPlayer player;
+        QSignalSpy frames(&player, &AnimationPlayer::frameChanged);
         player.start(bytesOf(gifFixture("still.gif")), {});
         player.waitForIdle();
         QVERIFY(!player.isActive());
@@ -48,8 +48,8 @@ private slots:
 
     void thePlayerStopsOnADamagedFrame()
     {
-        GifPlayer player;
-        QSignalSpy frames(&player, &GifPlayer::frameChanged);
+        AnimationPlayer player;
+        QSignalSpy frames(&player, &AnimationPlayer::frameChanged);
         player.start(bytesOf(gifFixture("cut-inside-third-frame.gif")), {});
         player.waitForIdle();
         player.advance();
@@ -63,8 +63,8 @@ private slots:
     // A frame whose time comes before it has been read is shown as soon as it is.
     void aFrameLateToDecodeIsShownWhenReady()
     {
-        GifPlayer player;
-        QSignalSpy frames(&player, &GifPlayer::frameChanged);
+        AnimationPlayer player;
+        QSignalSpy frames(&player, &AnimationPlayer::frameChanged);
         player.start(bytesOf(gifFixture("four-frames-loop-2.gif")), {});
         player.waitForIdle();
         player.advance(); // lime; blue is being read
@@ -86,8 +86,8 @@ private slots:
     void stopEndsTheAnimation()
     {
         QFETCH(bool, whilePreparing);
-        GifPlayer player;
-        QSignalSpy frames(&player, &GifPlayer::frameChanged);
+        AnimationPlayer player;
+        QSignalSpy frames(&player, &AnimationPlayer::frameChanged);
         player.start(bytesOf(gifFixture("four-frames-loop-2.gif")), {});
         if (!whilePreparing)
             player.waitForIdle();
@@ -100,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(GifPlayerTest)
-#include "tst_gif_player.moc"
+QTEST_GUILESS_MAIN(AnimationPlayerTest)
+#include "tst_animation_player.moc"

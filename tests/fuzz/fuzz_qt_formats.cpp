@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libFuzzer target: PNG, WebP and TIFF through Qt's readers, libwebp and our glue (the
+// look at a PNG's colour chunks, with its profile unpacked under a bound; a still
+// WebP's RIFF chunks; the memory rule from the header; deep pictures brought to eight
+// bits; an animated WebP's frames played fitted over its loops) must neither crash nor touch memory it should not. Seeded
+// with tests/fixtures/png, webp and tiff.
+#include "imaging/animation.h"
+#include "imaging/picture_decoder.h"
+#include "imaging/qt_reader.h"
+
+#include <QCoreApplication>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_qt_formats";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    namespace qtreader = vantaloop::qtreader;
+    if (!qtreader::looksLikePng(bytes) && !qtreader::looksLikeWebp(bytes) &&
+        !qtreader::looksLikeTiff(bytes))
+        return 0;
+    constexpr qint64 limit = 16 * 1024 * 1024;
+    const vantaloop::DecodedPicture first = vantaloop::decodePictureData(bytes, {}, limit);
+    (void)vantaloop::decodePictureData(bytes, QSize(7, 5), limit);
+    if (first.animated) {
+        auto animation = vantaloop::Animation::open(bytes, QSize(7, 5), limit);
+        for (int shown = 0; animation && shown < 16 && animation->next(); ++shown) {
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libFuzzer target: the SVG path (the look that tells SVG and SVGZ text, SVGZ unpacked
+// under the memory rule, the size a drawing is rendered at for a view and a screen's
+// scale, then Qt SVG's reader) must neither crash nor touch memory it should not.
+// Seeded with tests/fixtures/svg and the program's own SVG icons.
+#include "imaging/picture_decoder.h"
+#include "imaging/qt_reader.h"
+
+#include <QGuiApplication>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_svg";
+    static char *argv[] = {name, nullptr};
+    // Drawings may hold text: fonts need a GUI application, on no display.
+    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+    Q_UNUSED(offscreen);
+
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (!vantaloop::qtreader::looksLikeSvg(bytes))
+        return 0;
+    constexpr qint64 limit = 16 * 1024 * 1024;
+    (void)vantaloop::decodePictureData(bytes, {}, limit);
+    (void)vantaloop::decodePictureData(bytes, QSize(7, 5), limit, 2);
+    (void)vantaloop::decodePictureData(bytes, QSize(64, 48), limit, 1.5);
+    return 0;
+}
