@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!vantaloop::heif::looksLikeHeif(bytes))
         return 0;
     // A small limit keeps declared sizes from costing the run real memory.
-    constexpr qint64 limit = 64 * 1024 * 1024;
+    constexpr qint64 limit = qint64{64} << 20;
     (void)vantaloop::heif::decode(bytes, {}, limit);
     (void)vantaloop::heif::decode(bytes, QSize(7, 5), limit);
     return 0;

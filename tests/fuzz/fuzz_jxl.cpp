@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     if (!vantaloop::jxl::looksLikeJxl(bytes))
         return 0;
-    constexpr qint64 limit = 64 * 1024 * 1024;
+    constexpr qint64 limit = qint64{64} << 20;
     const vantaloop::DecodedPicture first = vantaloop::jxl::decodeFirstFrame(bytes, {}, limit);
     (void)vantaloop::jxl::decodeFirstFrame(bytes, QSize(7, 5), limit);
     // Played fitted into a small view: a bounded number of frames, round into a second

@@ -2,8 +2,8 @@
 // libFuzzer target: PNG, WebP and TIFF through Qt's readers, libwebp and our glue (the
 // look at a PNG's colour chunks, with its profile unpacked under a bound; a still
 // WebP's RIFF chunks; the memory rule from the header; deep pictures brought to eight
-// bits; an animated WebP's frames played fitted over its loops) must neither crash nor touch memory it should not. Seeded
-// with tests/fixtures/png, webp and tiff.
+// bits; an animated WebP's frames played fitted over its loops) must neither crash nor touch memory
+// it should not. Seeded with tests/fixtures/png, webp and tiff.
 #include "imaging/animation.h"
 #include "imaging/picture_decoder.h"
 #include "imaging/qt_reader.h"
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!qtreader::looksLikePng(bytes) && !qtreader::looksLikeWebp(bytes) &&
         !qtreader::looksLikeTiff(bytes))
         return 0;
-    constexpr qint64 limit = 16 * 1024 * 1024;
+    constexpr qint64 limit = qint64{16} << 20;
     const vantaloop::DecodedPicture first = vantaloop::decodePictureData(bytes, {}, limit);
     (void)vantaloop::decodePictureData(bytes, QSize(7, 5), limit);
     if (first.animated) {

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     if (!vantaloop::qtreader::looksLikeSvg(bytes))
         return 0;
-    constexpr qint64 limit = 16 * 1024 * 1024;
+    constexpr qint64 limit = qint64{16} << 20;
     (void)vantaloop::decodePictureData(bytes, {}, limit);
     (void)vantaloop::decodePictureData(bytes, QSize(7, 5), limit, 2);
     (void)vantaloop::decodePictureData(bytes, QSize(64, 48), limit, 1.5);

@@ -208,7 +208,7 @@ private slots:
     void anSvgzThatUnpacksPastTheRuleIsRefused()
     {
         QByteArray text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">");
-        text.append(QByteArray(4 * 1024 * 1024, ' ')).append("</svg>");
+        text.append(QByteArray(qsizetype{4} << 20, ' ')).append("</svg>");
         QByteArray gzipped;
         QProcess gzip;
         gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c")});
@@ -217,8 +217,8 @@ private slots:
         gzip.closeWriteChannel();
         QVERIFY(gzip.waitForFinished());
         gzipped = gzip.readAllStandardOutput();
-        QVERIFY(gzipped.size() < 64 * 1024);
-        const qint64 limit = 16 * 1024 * 1024;
+        QVERIFY(gzipped.size() < qsizetype{64} << 10);
+        const qint64 limit = qint64{16} << 20;
         QCOMPARE(decodePictureData(gzipped, {}, limit).failure, DecodeFailure::TooLarge);
         const DecodedPicture taken = decodePictureData(gzipped, {}, 64 * limit);
         QVERIFY2(taken.ok(), qPrintable(taken.error));
