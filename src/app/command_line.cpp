@@ -13,7 +13,8 @@ namespace {
 
 QString fullPath(const QString &path, const QString &currentFolder)
 {
-    const QString full = QDir::isAbsolutePath(path) ? path : platform::joinPath(currentFolder, path);
+    const QString full =
+        QDir::isAbsolutePath(path) ? path : platform::joinPath(currentFolder, path);
     return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 
@@ -26,7 +27,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &curren
     for (const QString &argument : arguments) {
         if (options && argument == QLatin1String("--")) {
             options = false;
-        } else if (options && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+        } else if (options &&
+                   (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
             return {CommandLine::Action::Help, {}, {}};
         } else if (options && argument == QLatin1String("--version")) {
             return {CommandLine::Action::Version, {}, {}};
@@ -44,22 +46,22 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &curren
 QString usageText()
 {
     return QCoreApplication::translate(
-        "CommandLine",
-        "Usage: vantaloop [PICTURE... | FOLDER... | LIST.vvv]\n"
-        "Play pictures from your folders as a timed slide show.\n"
-        "\n"
-        "  PICTURE...    a new slide list of these pictures, the first one shown;\n"
-        "                one picture alone brings the pictures of its folder\n"
-        "  FOLDER...     every picture in the folder and in all folders below it\n"
-        "  LIST.vvv      open this slide list\n"
-        "\n"
-        "  -h, --help    print this help and end\n"
-        "      --version print the version and end\n");
+        "CommandLine", "Usage: vantaloop [PICTURE... | FOLDER... | LIST.vvv]\n"
+                       "Play pictures from your folders as a timed slide show.\n"
+                       "\n"
+                       "  PICTURE...    a new slide list of these pictures, the first one shown;\n"
+                       "                one picture alone brings the pictures of its folder\n"
+                       "  FOLDER...     every picture in the folder and in all folders below it\n"
+                       "  LIST.vvv      open this slide list\n"
+                       "\n"
+                       "  -h, --help    print this help and end\n"
+                       "      --version print the version and end\n");
 }
 
 QString usageHint()
 {
-    return QCoreApplication::translate("CommandLine", "Try 'vantaloop --help' for more information.");
+    return QCoreApplication::translate("CommandLine",
+                                       "Try 'vantaloop --help' for more information.");
 }
 
 QString versionLine()

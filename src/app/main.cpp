@@ -50,8 +50,9 @@ int main(int argc, char *argv[])
         for (const QString &path : line.paths)
             pictures = pictures || FileSource::isPictureOrFolder(path);
         window.setGreeting(!pictures);
-        QObject::connect(&window, &MainWindow::startUpFinished, &window,
-                         [&window, paths = line.paths] { window.session().openFromCommandLine(paths); });
+        QObject::connect(
+            &window, &MainWindow::startUpFinished, &window,
+            [&window, paths = line.paths] { window.session().openFromCommandLine(paths); });
     }
     window.show();
     return QApplication::exec();

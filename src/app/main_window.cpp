@@ -20,9 +20,9 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMdiArea>
-#include <QMimeData>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QToolBar>
 

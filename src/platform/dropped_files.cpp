@@ -22,7 +22,8 @@ QStringList droppedFiles(const QMimeData *data)
 #else
         // The URL carries the name's bytes percent-encoded; toLocalFile() would read
         // them as UTF-8 and lose those that are not.
-        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        const QByteArray bytes =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
         QString path = QDir::cleanPath(decodeFileName(bytes));
         if (!path.isEmpty())
             files.append(path);

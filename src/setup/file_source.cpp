@@ -41,8 +41,8 @@ bool isFolder(const QString &path)
 }
 
 // Every picture in listing, by name, each as a full path below folder.
-void appendPictures(QStringList &paths, const QString &folder, const platform::FolderListing &listing,
-                    const platform::NamePattern &pattern)
+void appendPictures(QStringList &paths, const QString &folder,
+                    const platform::FolderListing &listing, const platform::NamePattern &pattern)
 {
     const QString base = platform::joinPath(folder, QString());
     for (const platform::FolderEntry &file : listing.files) {

@@ -22,7 +22,8 @@ class SetupController : public QObject {
 
 public:
     SetupController(SlideListModel *list, QItemSelectionModel *selection,
-                    PlaybackController *playback, platform::UserPrompts *prompts, QObject *parent = nullptr);
+                    PlaybackController *playback, platform::UserPrompts *prompts,
+                    QObject *parent = nullptr);
 
     // Puts gathered paths into the list and says the list was edited, also when
     // nothing was gathered. Past the list's limit the rest is left out with a message; folders

@@ -2,8 +2,8 @@
 #include "setup/setup_window.h"
 
 #include "browse/browse_widgets.h"
-#include "platform/dropped_files.h"
 #include "platform/busy_cursor.h"
+#include "platform/dropped_files.h"
 #include "platform/text_fit.h"
 #include "platform/twips.h"
 #include "player/command.h"
@@ -17,13 +17,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>

@@ -75,8 +75,8 @@ private slots:
         QTest::newRow("all") << QList<bool>{true, true, true, true, true}
                              << "*.bmp;*.gif;*.jpg;*.pcx;*.xbm";
         QTest::newRow("none") << QList<bool>{false, false, false, false, false} << "";
-        const QString other =
-            QStringLiteral("*.png;*.apng;*.webp;*.tif;*.tiff;*.svg;*.svgz;*.heic;*.heif;*.avif;*.jxl");
+        const QString other = QStringLiteral(
+            "*.png;*.apng;*.webp;*.tif;*.tiff;*.svg;*.svgz;*.heic;*.heif;*.avif;*.jxl");
         QTest::newRow("Other alone")
             << QList<bool>{false, false, false, false, false, true} << other;
         QTest::newRow("JPG and Other, in index order")
@@ -178,9 +178,9 @@ private slots:
         Tree tree;
         for (const char *file : {"A/shot.png", "A/notes.txt", "A/.h.png"})
             touch(tree.path(file));
-        QCOMPARE(FileSource::picturesBeside(tree.path("A/shot.png")).paths,
-                 (QStringList{tree.path("A/a.jpg"), tree.path("A/shot.png"),
-                              tree.path("A/skip.gif")}));
+        QCOMPARE(
+            FileSource::picturesBeside(tree.path("A/shot.png")).paths,
+            (QStringList{tree.path("A/a.jpg"), tree.path("A/shot.png"), tree.path("A/skip.gif")}));
         QCOMPARE(FileSource::picturesBeside(QStringLiteral("/no/such/folder/x.png")).paths,
                  QStringList{"/no/such/folder/x.png"});
     }
