@@ -1,33 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/version.h"
 #include "platform/display_platform.h"
+#include "platform/file_names.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    vantaloop::platform::preferX11OverWayland();
+    using namespace vantaloop;
+    // Read before the application exists: --help and --version need no display. The
+    // paths are made full before start-up changes the current folder.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(platform::decodeFileName(argv[i]));
+    const CommandLine line = parseCommandLine(arguments, platform::currentFolder());
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(usageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("%s\n", versionLine().toLocal8Bit().constData());
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "vantaloop: %s\n%s\n", line.error.toLocal8Bit().constData(),
+                     usageHint().toLocal8Bit().constData());
+        return CommandLine::ExitUsage;
+    case CommandLine::Action::Run:
+        break;
+    }
+
+    platform::preferX11OverWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantaloop"));
-    QApplication::setApplicationVersion(QLatin1String(vantaloop::VersionNumber));
+    QApplication::setApplicationVersion(QLatin1String(VersionNumber));
     QApplication::setDesktopFileName(QStringLiteral("org.vantaloop.vantaloop"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantaloop.svg")));
     // Only the exit command ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // A slide list named on the command line (the launcher passes one), made absolute
-    // before start-up changes the current folder.
-    const QStringList arguments = QApplication::arguments();
-    const QString startList =
-        arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
-
-    vantaloop::MainWindow window;
-    if (!startList.isEmpty()) {
-        QObject::connect(&window, &vantaloop::MainWindow::startUpFinished, &window,
-                         [&window, startList] { window.session().document().openFile(startList); });
+    MainWindow window;
+    if (!line.paths.isEmpty()) {
+        // Pictures and folders are shown at once, as an image viewer shows them; a
+        // slide list is opened after the welcome screen, as it always was.
+        bool pictures = false;
+        for (const QString &path : line.paths)
+            pictures = pictures || FileSource::isPictureOrFolder(path);
+        window.setGreeting(!pictures);
+        QObject::connect(
+            &window, &MainWindow::startUpFinished, &window,
+            [&window, paths = line.paths] { window.session().openFromCommandLine(paths); });
     }
     window.show();
     return QApplication::exec();

@@ -6,6 +6,7 @@
 #include "app/welcome_screen.h"
 #include "help/help_key.h"
 #include "help/help_pages.h"
+#include "platform/dropped_files.h"
 #include "platform/help_display.h"
 #include "player/control_buttons.h"
 #include "player/floating_toolbar.h"
@@ -17,9 +18,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QToolBar>
 
@@ -87,6 +90,8 @@ MainWindow::MainWindow(const SessionServices &services, int welcomeMilliseconds)
                 syncPlayButtons(tlBar, state);
             });
     connect(&m_session.recorder(), &Recorder::recordingChanged, this, &MainWindow::showRecording);
+    // Files and folders dropped anywhere on the frame, the setup window included.
+    setAcceptDrops(true);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect geometry = mainWindowGeometry(screen.size());
@@ -202,7 +207,10 @@ void MainWindow::startUp()
     m_helpKey->leaveF1To(m_welcome); // F1 there is the About box
     connect(m_welcome, &WelcomeScreen::aboutRequested, this, [this] { showAbout(m_welcome); });
     connect(m_welcome, &WelcomeScreen::closed, this, &MainWindow::welcomeClosed);
-    m_welcome->showModal();
+    if (m_greet)
+        m_welcome->showModal();
+    else
+        finishStartUp();
 }
 
 void MainWindow::welcomeClosed()
@@ -329,6 +337,21 @@ void MainWindow::exitProgram()
     // Leaves the event loop at once. quit() would first offer every window a close,
     // which here would run the exit command a second time.
     QCoreApplication::exit(0);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!platform::droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList items = platform::droppedFiles(event->mimeData());
+    if (items.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_session.setup().addDropped(items);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

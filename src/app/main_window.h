@@ -53,6 +53,9 @@ public:
     bool startedUp() const { return m_startedUp; }
     const Menus &mainMenus() const { return m_mainMenus; }
     const Menus &setupMenus() const { return m_setupMenus; }
+    // Whether start-up shows the welcome screen (it does unless told otherwise before
+    // the window is first shown): pictures opened from the file manager come at once.
+    void setGreeting(bool greet) { m_greet = greet; }
 
 signals:
     // The exit command was answered Yes: the program is ending.
@@ -63,6 +66,8 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     CommandTable commandTable();
@@ -109,6 +114,7 @@ private:
     std::unique_ptr<ImageWindow> m_imageWindow;
     WelcomeScreen *m_welcome = nullptr; // made at start-up, lives as long as the program
     QPointer<QWidget> m_about;
+    bool m_greet = true;
     bool m_started = false;
     bool m_startedUp = false;
     bool m_ending = false; // the exit command was answered Yes

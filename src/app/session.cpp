@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/session.h"
 
+#include "platform/busy_cursor.h"
 #include "platform/help_display.h"
 
 namespace vantaloop {
@@ -35,6 +36,35 @@ void Session::end()
     m_help->closeHelp();
     m_recorder.stopRecording();
     m_screenAwake.release();
+}
+
+void Session::openFromCommandLine(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    FileSource::Gathered gathered;
+    {
+        const platform::BusyCursor busy;
+        gathered = paths.size() == 1 && FileSource::isPicture(paths.first())
+                       ? FileSource::picturesBeside(paths.first())
+                       : FileSource::gatherItems(paths);
+    }
+    if (gathered.passedOver.size() == paths.size()) {
+        m_document.openFile(paths.first());
+        return;
+    }
+    m_setup.addFiles(gathered.paths, gathered.skipped, gathered.passedOver);
+    m_document.setModified(false);
+    // The first picture named, where the list took it; otherwise the list's first.
+    int row = m_list.rowCount() > 0 ? 0 : -1;
+    for (const QString &path : paths) {
+        if (const qsizetype at = m_list.paths().indexOf(path); at >= 0) {
+            row = int(at);
+            break;
+        }
+    }
+    if (row >= 0)
+        m_playback.showEntry(row);
 }
 
 } // namespace vantaloop

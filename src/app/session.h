@@ -62,6 +62,12 @@ public:
     const platform::VolumeSource *volumes() const { return m_volumes; }
     platform::HelpDisplay *help() const { return m_help; }
 
+    // What the command line names, once start-up has run: pictures and folders make a
+    // new untitled list (one picture alone brings the pictures of its folder) and its
+    // first named picture, or its first entry, is shown; the list counts as unchanged.
+    // When nothing named is a picture or a folder, the first is opened as a slide list.
+    void openFromCommandLine(const QStringList &paths);
+
     // The program ends: the help closes, record mode ends and the screen may sleep.
     void end();
 

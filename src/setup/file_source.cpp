@@ -2,6 +2,8 @@
 #include "setup/file_source.h"
 
 #include "browse/folder_walk.h"
+#include "platform/file_probe.h"
+#include "platform/folder_listing.h"
 #include "platform/name_pattern.h"
 
 #include <QDir>
@@ -17,9 +19,49 @@ struct ImageType {
 };
 
 constexpr ImageType imageTypes[FileSource::TypeCount] = {
-    {"BMP - Windows bitmap", "*.bmp"}, {"GIF - CompuServe GIF", "*.gif"},   {"JPG - JPEG", "*.jpg"},
-    {"PCX - Paintbrush", "*.pcx"},     {"XBM - X-Windows bitmap", "*.xbm"},
+    {"BMP - Windows bitmap", "*.bmp"},
+    {"GIF - CompuServe GIF", "*.gif"},
+    {"JPG - JPEG", "*.jpg"},
+    {"PCX - Paintbrush", "*.pcx"},
+    {"XBM - X-Windows bitmap", "*.xbm"},
+    // Short enough for the column of the smallest screen, also at an 11-point font.
+    {"Other - PNG, WebP, ...",
+     "*.png;*.apng;*.webp;*.tif;*.tiff;*.svg;*.svgz;*.heic;*.heif;*.avif;*.jxl"},
 };
+
+const platform::NamePattern &everyType()
+{
+    static const platform::NamePattern pattern(FileSource::allTypesPattern());
+    return pattern;
+}
+
+bool isFolder(const QString &path)
+{
+    return !platform::isOrdinaryFile(path) && platform::listFolderNames(path).ok;
+}
+
+// Every picture in listing, by name, each as a full path below folder.
+void appendPictures(QStringList &paths, const QString &folder,
+                    const platform::FolderListing &listing, const platform::NamePattern &pattern)
+{
+    const QString base = platform::joinPath(folder, QString());
+    for (const platform::FolderEntry &file : listing.files) {
+        if (!file.hidden && pattern.matches(file.name))
+            paths.append(base + file.name);
+    }
+}
+
+// The folder part of a full path: up to its last separator, which stays where it is a
+// root's.
+QString folderOf(const QString &path)
+{
+    qsizetype at = path.lastIndexOf(u'/');
+    at = std::max(at, path.lastIndexOf(QDir::separator()));
+    if (at < 0)
+        return QString();
+    const QString folder = path.left(at);
+    return folder.isEmpty() || folder.endsWith(u':') ? path.left(at + 1) : folder;
+}
 
 } // namespace
 
@@ -46,6 +88,13 @@ QString FileSource::typeCaption(int index)
     return tr(imageTypes[index].caption);
 }
 
+QString FileSource::allTypesPattern()
+{
+    TypeChecks all;
+    all.fill(true);
+    return typePattern(all);
+}
+
 void FileSource::setTypeChecked(int index, bool checked)
 {
     m_types[size_t(index)] = checked;
@@ -67,12 +116,51 @@ FileSource::Gathered FileSource::gather(bool recursive, const QList<int> &select
     gathered.skipped =
         walkFolders(m_browser.folders()->path(),
                     [&](const QString &folder, const platform::FolderListing &listing) {
-                        const QString base = platform::joinPath(folder, QString());
-                        for (const platform::FolderEntry &file : listing.files) {
-                            if (!file.hidden && pattern.matches(file.name))
-                                gathered.paths.append(base + file.name);
-                        }
+                        appendPictures(gathered.paths, folder, listing, pattern);
                     });
+    return gathered;
+}
+
+FileSource::Gathered FileSource::gatherItems(const QStringList &items)
+{
+    Gathered gathered;
+    for (const QString &item : items) {
+        if (isPicture(item)) {
+            gathered.paths.append(item);
+        } else if (isFolder(item)) {
+            gathered.skipped += walkFolders(
+                item, [&](const QString &folder, const platform::FolderListing &listing) {
+                    appendPictures(gathered.paths, folder, listing, everyType());
+                });
+        } else {
+            gathered.passedOver.append(item);
+        }
+    }
+    return gathered;
+}
+
+bool FileSource::isPicture(const QString &path)
+{
+    return platform::isOrdinaryFile(path) && everyType().matches(path);
+}
+
+bool FileSource::isPictureOrFolder(const QString &path)
+{
+    return isPicture(path) || isFolder(path);
+}
+
+FileSource::Gathered FileSource::picturesBeside(const QString &picture)
+{
+    Gathered gathered;
+    const QString folder = folderOf(picture);
+    const platform::FolderListing listing = platform::listFolder(folder);
+    if (folder.isEmpty() || !listing.ok) {
+        gathered.paths.append(picture);
+        return gathered;
+    }
+    appendPictures(gathered.paths, folder, listing, everyType());
+    if (!gathered.paths.contains(picture))
+        gathered.paths.append(picture);
     return gathered;
 }
 

@@ -15,7 +15,10 @@ class FileSource : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int TypeCount = 5;
+    // The five long-standing types, then one box for every newer format the program
+    // shows (OtherTypes).
+    static constexpr int TypeCount = 6;
+    static constexpr int OtherTypes = 5;
     using TypeChecks = std::array<bool, TypeCount>;
 
     FileSource(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
@@ -27,20 +30,36 @@ public:
     // "*.bmp", "*.gif", ... for the checked types in index order, ";" between.
     static QString typePattern(const TypeChecks &checked);
     static QString typeCaption(int index);
+    // Every type the program shows, checked or not: how a dropped or named file is
+    // known for a picture.
+    static QString allTypesPattern();
     const TypeChecks &typeChecks() const { return m_types; }
     void setTypeChecked(int index, bool checked);
 
     struct Gathered {
         QStringList paths;   // in the order of adding
         QStringList skipped; // folders that could not be read
+        // Dropped or named items that are neither a picture nor a folder.
+        QStringList passedOver;
     };
     // Recursive: every listed file of the shown folder and all folders below it,
     // deepest first. Otherwise the given rows of the file list.
     Gathered gather(bool recursive, const QList<int> &selectedRows) const;
 
+    // Items dropped on a window or named on the command line: each picture (any type
+    // the program shows, by its name) itself, each folder with every picture below it,
+    // deepest first; anything else is passed over.
+    static Gathered gatherItems(const QStringList &items);
+    // True when path is a picture by the rule above; or that or a folder.
+    static bool isPicture(const QString &path);
+    static bool isPictureOrFolder(const QString &path);
+    // The pictures of the folder that holds picture, the picture itself among them
+    // also where its folder cannot be listed.
+    static Gathered picturesBeside(const QString &picture);
+
 private:
     FolderBrowser m_browser;
-    TypeChecks m_types{false, false, true, false, false};
+    TypeChecks m_types{false, false, true, false, false, false};
 };
 
 } // namespace vantaloop

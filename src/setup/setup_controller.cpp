@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_controller.h"
 
+#include "platform/busy_cursor.h"
+#include "platform/file_names.h"
 #include "platform/message_list.h"
 #include "platform/user_prompts.h"
 #include "player/playback_controller.h"
+#include "setup/file_source.h"
 #include "slides/slide_list_model.h"
 
 #include <QItemSelectionModel>
@@ -22,7 +25,8 @@ SetupController::SetupController(SlideListModel *list, QItemSelectionModel *sele
 {
 }
 
-int SetupController::addFiles(const QStringList &paths, const QStringList &skippedFolders)
+int SetupController::addFiles(const QStringList &paths, const QStringList &skippedFolders,
+                              const QStringList &passedOver)
 {
     const int added = m_list->addPaths(paths);
     emit listEdited();
@@ -37,7 +41,27 @@ int SetupController::addFiles(const QStringList &paths, const QStringList &skipp
         m_prompts->showMessage(tr("These folders could not be read and were skipped:\n%1")
                                    .arg(platform::messageList(skippedFolders)),
                                QString(), platform::MessageIcon::Exclamation);
+    if (!passedOver.isEmpty()) {
+        QStringList names;
+        for (const QString &item : passedOver)
+            names.append(platform::displayFileName(item));
+        m_prompts->showMessage(tr("%1 of the items given are neither pictures nor folders and "
+                                  "were passed over:\n%2")
+                                   .arg(passedOver.size())
+                                   .arg(platform::messageList(names)),
+                               QString(), platform::MessageIcon::Exclamation);
+    }
     return added;
+}
+
+int SetupController::addDropped(const QStringList &items)
+{
+    FileSource::Gathered gathered;
+    {
+        const platform::BusyCursor busy;
+        gathered = FileSource::gatherItems(items);
+    }
+    return addFiles(gathered.paths, gathered.skipped, gathered.passedOver);
 }
 
 void SetupController::removeSelected()

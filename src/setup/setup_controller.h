@@ -22,12 +22,19 @@ class SetupController : public QObject {
 
 public:
     SetupController(SlideListModel *list, QItemSelectionModel *selection,
-                    PlaybackController *playback, platform::UserPrompts *prompts, QObject *parent = nullptr);
+                    PlaybackController *playback, platform::UserPrompts *prompts,
+                    QObject *parent = nullptr);
 
     // Puts gathered paths into the list and says the list was edited, also when
     // nothing was gathered. Past the list's limit the rest is left out with a message; folders
     // the gathering had to skip are named in another. Returns how many were added.
-    int addFiles(const QStringList &paths, const QStringList &skippedFolders = {});
+    // Items passed over (neither pictures nor folders) are counted and named in one more.
+    int addFiles(const QStringList &paths, const QStringList &skippedFolders = {},
+                 const QStringList &passedOver = {});
+    // Files and folders dropped on a window, added as Add adds them, the busy pointer
+    // shown while they are gathered: the pictures among them and every picture below
+    // the folders.
+    int addDropped(const QStringList &items);
     void removeSelected();
     void clearList();
 

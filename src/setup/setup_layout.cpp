@@ -42,6 +42,11 @@ SetupLayout layoutSetupWindow(const SetupLayoutInput &in)
     l.dirPrep = below(l.drvPrep, th, m, cw, setup_sizes::FolderListHeight);
     l.filPrep = below(l.dirPrep, th, m, cw, setup_sizes::FileListHeight);
     l.chkRecursive = below(l.filPrep, th, m, checkWidth, ch);
+    // The smallest screen leaves less than a text height below "Recursive": the room
+    // left is then shared above and below the box.
+    const double room = l.fraSource.height() - l.chkRecursive.bottom() - ch;
+    const double otherGap = std::clamp(room / 2, 0.0, th);
+    l.chkOther = below(l.chkRecursive, otherGap, m, std::max(cw, in.otherWidth), ch);
 
     const double x = l.fraSelect.left() + th;
     const double bw = in.button.width();

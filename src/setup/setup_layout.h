@@ -40,6 +40,9 @@ struct SetupLayoutInput {
     // indicator: a column narrower than its captions widens to them.
     double checkWidth = 0;
     double optionWidth = 0;
+    // The box for the newer types: its caption's width with the indicator, apart from
+    // the column above so that it moves none of the boxes there.
+    double otherWidth = 0;
 };
 
 // Placements in twips. Controls inside a frame are relative to that frame.
@@ -47,6 +50,9 @@ struct SetupLayout {
     QRectF fraSource, fraSelect, fraPos;
     std::array<QRectF, 5> chkType;
     QRectF drvPrep, dirPrep, filPrep, chkRecursive;
+    // Below "Recursive", a text height down where the frame has room for that, closer
+    // where it has not.
+    QRectF chkOther;
     QRectF lstBox;
     QRectF lblFile, lblName, cmdAdd, cmdRemove, cmdClear;
     QRectF lblNum, txtNum, lblIndex, txtIndex, lblTimer, txtTimer, sldBar;

@@ -3,6 +3,7 @@
 
 #include "browse/browse_widgets.h"
 #include "platform/busy_cursor.h"
+#include "platform/dropped_files.h"
 #include "platform/text_fit.h"
 #include "platform/twips.h"
 #include "player/command.h"
@@ -15,12 +16,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -88,13 +91,15 @@ void SetupWindow::createControls()
     fraSelect = captionedFrame(this, "fraSelect", tr("Files Selected"));
     fraPos = captionedFrame(this, "fraPos", tr("View Position"));
 
-    for (int i = 0; i < FileSource::TypeCount; ++i) {
-        auto *box = named<QCheckBox>(fraSource, "chkType");
+    const auto typeBox = [this](int i, const char *name) {
+        auto *box = named<QCheckBox>(fraSource, name);
         box->setText(FileSource::typeCaption(i));
         box->setChecked(m_source->typeChecks()[size_t(i)]);
         box->setProperty("index", i);
-        chkType[size_t(i)] = box;
-    }
+        return box;
+    };
+    for (int i = 0; i < int(chkType.size()); ++i)
+        chkType[size_t(i)] = typeBox(i, "chkType");
     drvPrep = new DriveList(fraSource);
     drvPrep->setObjectName(QStringLiteral("drvPrep"));
     dirPrep = new FolderListView(m_source->browser().folders(), fraSource);
@@ -103,6 +108,11 @@ void SetupWindow::createControls()
     filPrep->setObjectName(QStringLiteral("filPrep"));
     chkRecursive = named<QCheckBox>(fraSource, "chkRecursive");
     chkRecursive->setText(tr("Recursive"));
+    chkOther = typeBox(FileSource::OtherTypes, "chkOther");
+    // The caption names a few; the screen reader and the tooltip name them all.
+    chkOther->setToolTip(tr("PNG, APNG, WebP, TIFF, SVG, HEIC, HEIF, AVIF and JPEG XL"));
+    chkOther->setAccessibleDescription(chkOther->toolTip());
+    setAcceptDrops(true);
 
     lstBox = named<QListView>(fraSelect, "lstBox");
     lstBox->setModel(m_list);
@@ -191,6 +201,7 @@ void SetupWindow::createControls()
         QWidget::setTabOrder(optPos[i - 1], optPos[i]);
     QWidget::setTabOrder(optPos[4], cmdClear);
     QWidget::setTabOrder(cmdClear, txtIndex);
+    QWidget::setTabOrder(txtIndex, chkOther);
 }
 
 void SetupWindow::bindControllers()
@@ -217,7 +228,7 @@ void SetupWindow::bindControllers()
 
     connect(lstBox, &QListView::doubleClicked, m_playback,
             [this] { m_playback->showEntry(m_selection->currentIndex().row()); });
-    for (QCheckBox *box : chkType) {
+    for (QCheckBox *box : {chkType[0], chkType[1], chkType[2], chkType[3], chkType[4], chkOther}) {
         connect(box, &QCheckBox::clicked, m_source, [this, box](bool checked) {
             m_source->setTypeChecked(box->property("index").toInt(), checked);
         });
@@ -253,6 +264,22 @@ void SetupWindow::addFiles()
     m_setup->addFiles(gathered.paths, gathered.skipped);
     filPrep->clearSelection();
     chkRecursive->setChecked(false);
+}
+
+void SetupWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (platform::droppedFiles(event->mimeData()).isEmpty())
+        return;
+    event->acceptProposedAction();
+}
+
+void SetupWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList items = platform::droppedFiles(event->mimeData());
+    if (items.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_setup->addDropped(items);
 }
 
 void SetupWindow::updatePositionFocus()
@@ -326,6 +353,7 @@ void SetupWindow::layOutControls()
                                                   chkType[3], chkType[4], chkRecursive};
     in.checkHeight = twips.grownY(in.checkHeight, widest(checks, fit::captionHeight));
     in.checkWidth = twips.fromPixelsX(widest(checks, fit::checkWidth));
+    in.otherWidth = twips.fromPixelsX(fit::checkWidth(chkOther));
     in.optionHeight = twips.grownY(in.optionHeight, widest(optPos, fit::captionHeight));
     in.optionWidth = twips.fromPixelsX(widest(optPos, fit::checkWidth));
     const std::array<QAbstractButton *, 3> buttons{cmdAdd, cmdRemove, cmdClear};
@@ -348,6 +376,7 @@ void SetupWindow::layOutControls()
     place(dirPrep, l.dirPrep);
     place(filPrep, l.filPrep);
     place(chkRecursive, l.chkRecursive);
+    place(chkOther, l.chkOther);
     place(fraSelect, l.fraSelect);
     place(lstBox, l.lstBox);
     place(lblFile, l.lblFile);

@@ -47,6 +47,8 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -70,6 +72,7 @@ private:
     FolderListView *dirPrep;
     FileListView *filPrep;
     QCheckBox *chkRecursive;
+    QCheckBox *chkOther; // the newer types, below "Recursive"
     QListView *lstBox;
     QPushButton *cmdAdd;
     QPushButton *cmdRemove;

@@ -45,8 +45,15 @@ else
 fi
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-expect "launcher opens slide lists" "MimeType is '$(entry MimeType)', expected '$list_type;'" \
-    test "$(entry MimeType)" = "$list_type;"
+# Slide lists, and every type of picture the program shows, several at once.
+for type in $list_type image/jpeg image/gif image/bmp image/x-pcx image/x-xbitmap image/png \
+    image/apng image/webp image/tiff image/svg+xml image/svg+xml-compressed image/heic \
+    image/heif image/avif image/jxl; do
+    expect "launcher opens $type" "MimeType '$(entry MimeType)' lacks $type" \
+        grep -q ";$type;" <<<";$(entry MimeType)"
+done
+expect "launcher takes several files" "Exec is '$(entry Exec)', expected 'vantaloop %F'" \
+    test "$(entry Exec)" = "vantaloop %F"
 expect "launcher names the window class" "no StartupWMClass" test -n "$(entry StartupWMClass)"
 while IFS= read -r binary; do
     expect "provided binary $binary installed" \

@@ -426,6 +426,88 @@ else
     failures=$((failures + 1))
 fi
 
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+
+# --help and --version print and end without a display; an unknown option is refused.
+no_display() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/vantaloop" "$@"; }
+check "--help without a display" "0 Usage: vantaloop [PICTURE... | FOLDER... | LIST.vvv]" \
+    "$(out=$(no_display --help 2>&1) && echo "0 $(head -n1 <<<"$out")" || echo "failed: $out")"
+check "--version without a display" "vantaloop 1.0" "$(no_display --version 2>&1 || true)"
+status=0
+no_display --fullscreen >/dev/null 2>&1 || status=$?
+check "an unknown option ends with code 2" 2 "$status"
+
+# Opened with pictures, as a file manager opens them: no welcome screen, the named
+# picture shown at once in the image window, centred at its own size.
+mkdir -p "$work/shots"
+"$make_picture" "$work/shots/shot.png" 240x180
+"$make_picture" "$work/shots/other.jpg" 100x80
+start_with() {
+    QT_QPA_PLATFORM=xcb "$work/vantaloop" "$@" >>"$log" 2>&1 &
+    pid=$!
+}
+end_run() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+start_with "$work/shots/shot.png"
+if image=$(wait_window "View Image" 30); then
+    check "a PNG named on the command line is shown at its size" "392 294 240 180" \
+        "$(wait_value 5 "392 294 240 180" geometry "$image")"
+    check "... without the welcome screen" "" "$(named "Welcome To Vantaloop")"
+else
+    echo "FAIL: a PNG named on the command line showed no image window"
+    failures=$((failures + 1))
+fi
+end_run
+
+# A folder: every picture below it, the first of the list shown (pics/a.jpg).
+start_with "$work/pics"
+if image=$(wait_window "View Image" 30); then
+    check "a folder named on the command line shows its first picture" "412 309 200 150" \
+        "$(wait_value 5 "412 309 200 150" geometry "$image")"
+else
+    echo "FAIL: a folder named on the command line showed no image window"
+    failures=$((failures + 1))
+fi
+end_run
+
+# The Other box takes a PNG on Add: a copy of the program in a folder that holds one PNG
+# and nothing else to show. By keyboard from the slide list: seven Tabs reach the box
+# (Remove, the time, the slider, the checked position, Clear, the number, Other), then
+# a recursive Add as above; Play shows the PNG.
+mkdir -p "$work/png_run"
+cp "$work/vantaloop" "$work/Vantaloop.qhc" "$work/Vantaloop.qch" "$work/png_run/"
+"$make_picture" "$work/png_run/only.png" 240x180
+QT_QPA_PLATFORM=xcb "$work/png_run/vantaloop" >>"$log" 2>&1 &
+pid=$!
+if welcome=$(wait_window "Welcome To Vantaloop" 30); then
+    keyboard_to "$welcome"
+    xdotool key F5
+    wait_until 5 unmapped "$welcome" || true
+fi
+if main=$(wait_window "$(printf '%s' "$work/png_run/Untitle.vvv" | sed 's/[.[\*^$]/\\&/g') - .*" 30); then
+    click_into "$main" 640 300
+    xdotool key Tab Tab Tab Tab Tab Tab Tab space
+    click_into "$main" 640 300
+    xdotool key shift+Tab shift+Tab space Tab space
+    check "the Other box lets Add take a PNG" yes \
+        "$(wait_until 10 shows_ink "$slide_list" && echo yes || echo no)"
+    xdotool mousemove 941 755 click 1
+    if image=$(wait_window "View Image" 10); then
+        check "... and Play shows it" "392 294 240 180" \
+            "$(wait_value 5 "392 294 240 180" geometry "$image")"
+    else
+        echo "FAIL: Play after adding a PNG showed no image window"
+        failures=$((failures + 1))
+    fi
+else
+    echo "FAIL: the copy in png_run showed no main window"
+    failures=$((failures + 1))
+fi
+end_run
+
 if ((failures > 0)); then
     echo "--- program output"
     cat "$log"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browse/folder_walk.h"
 #include "setup/file_source.h"
+#include "support/ordinary_user.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -74,6 +75,114 @@ private slots:
         QTest::newRow("all") << QList<bool>{true, true, true, true, true}
                              << "*.bmp;*.gif;*.jpg;*.pcx;*.xbm";
         QTest::newRow("none") << QList<bool>{false, false, false, false, false} << "";
+        const QString other = QStringLiteral(
+            "*.png;*.apng;*.webp;*.tif;*.tiff;*.svg;*.svgz;*.heic;*.heif;*.avif;*.jxl");
+        QTest::newRow("Other alone")
+            << QList<bool>{false, false, false, false, false, true} << other;
+        QTest::newRow("JPG and Other, in index order")
+            << QList<bool>{false, false, true, false, false, true} << "*.jpg;" + other;
+        QTest::newRow("every box") << QList<bool>{true, true, true, true, true, true}
+                                   << "*.bmp;*.gif;*.jpg;*.pcx;*.xbm;" + other;
+    }
+
+    // The newer types' box starts unchecked, so the file list shows JPG alone as before;
+    // checked, a recursive Add takes them in every folder, whatever the letter case.
+    void otherTypesOnRecursiveAdd()
+    {
+        Tree tree;
+        for (const char *file : {"A/shot.png", "A/B/web.WEBP", "A/C/scan.tiff", "A/C/phone.heic",
+                                 "A/B/D/draw.svgz", "A/notes.txt", "A/B/x.jxl"})
+            touch(tree.path(file));
+        Source s;
+        QVERIFY(!s.source.typeChecks()[FileSource::OtherTypes]);
+        QVERIFY(s.source.browser().openFolder(tree.a));
+        QCOMPARE(s.source.browser().files()->pattern(), QStringLiteral("*.jpg"));
+        s.source.setTypeChecked(FileSource::OtherTypes, true);
+        QCOMPARE(s.source.browser().files()->names(), (QStringList{"a.jpg", "shot.png"}));
+        const FileSource::Gathered gathered = s.source.gather(true, {});
+        QCOMPARE(gathered.paths,
+                 (QStringList{tree.path("A/B/D/d.jpg"), tree.path("A/B/D/draw.svgz"),
+                              tree.path("A/B/b.jpg"), tree.path("A/B/web.WEBP"),
+                              tree.path("A/B/x.jxl"), tree.path("A/C/c.JPG"),
+                              tree.path("A/C/phone.heic"), tree.path("A/C/scan.tiff"),
+                              tree.path("A/a.jpg"), tree.path("A/shot.png")}));
+    }
+
+    // Dropped or named items: pictures of every type whatever the boxes say, folders with
+    // every picture below them, anything else passed over.
+    void gatherItems_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QStringList>("passedOver");
+        QTest::newRow("pictures of unchecked types, in the order given")
+            << QStringList{"A/skip.gif", "A/a.jpg"} << QStringList{"A/skip.gif", "A/a.jpg"}
+            << QStringList{};
+        QTest::newRow("a folder: everything below it, deepest first, hidden left out")
+            << QStringList{"A/B"} << QStringList{"A/B/D/d.jpg", "A/B/b.jpg"} << QStringList{};
+        QTest::newRow("a folder and a picture in it: the picture twice")
+            << QStringList{"A/C", "A/C/c.JPG"} << QStringList{"A/C/c.JPG", "A/C/c.JPG"}
+            << QStringList{};
+        QTest::newRow("text, a hidden picture, a missing file, passed over")
+            << QStringList{"A/notes.txt", "A/.dot.jpg", "A/gone.jpg", "A/a.jpg"}
+            << QStringList{"A/a.jpg"} << QStringList{"A/notes.txt", "A/.dot.jpg", "A/gone.jpg"};
+        QTest::newRow("a file named like a folder of pictures is no picture")
+            << QStringList{"A/notes.txt"} << QStringList{} << QStringList{"A/notes.txt"};
+    }
+    void gatherItems()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, passedOver);
+        Tree tree;
+        touch(tree.path("A/notes.txt"));
+        const auto full = [&tree](const QStringList &relative) {
+            QStringList result;
+            for (const QString &path : relative)
+                result.append(tree.path(path.toUtf8().constData()));
+            return result;
+        };
+        const FileSource::Gathered gathered = FileSource::gatherItems(full(items));
+        QCOMPARE(gathered.paths, full(paths));
+        QCOMPARE(gathered.passedOver, full(passedOver));
+        QVERIFY(gathered.skipped.isEmpty());
+    }
+
+    // A dropped folder with one folder below it that its user may not read: the rest
+    // is taken and that folder named, as an ordinary user meets it.
+    void unreadableDroppedFolderIsNamed()
+    {
+        Tree tree;
+        const QString locked = tree.path("A/C");
+        const QByteArray seen = testing::asOrdinaryUser(
+            [&] {
+                if (!QFile::setPermissions(locked, QFileDevice::WriteOwner))
+                    return QByteArray("<no chmod>");
+                const FileSource::Gathered gathered = FileSource::gatherItems({tree.a});
+                return (QString::number(gathered.skipped.size()) + u'|' +
+                        gathered.skipped.value(0).left(locked.size()) + u'|' +
+                        gathered.paths.join(u','))
+                    .toUtf8();
+            },
+            {tree.dir.path(), tree.a, tree.path("A/B"), tree.path("A/B/D"), locked});
+        QCOMPARE(QString::fromUtf8(seen),
+                 QStringLiteral("1|%1|%2,%3,%4,%5")
+                     .arg(locked, tree.path("A/B/D/d.jpg"), tree.path("A/B/b.jpg"),
+                          tree.path("A/a.jpg"), tree.path("A/skip.gif")));
+    }
+
+    // One picture alone brings the pictures of its folder (by name, every type; not
+    // below it, not hidden ones); where its folder cannot be listed, the picture alone.
+    void picturesBeside()
+    {
+        Tree tree;
+        for (const char *file : {"A/shot.png", "A/notes.txt", "A/.h.png"})
+            touch(tree.path(file));
+        QCOMPARE(
+            FileSource::picturesBeside(tree.path("A/shot.png")).paths,
+            (QStringList{tree.path("A/a.jpg"), tree.path("A/shot.png"), tree.path("A/skip.gif")}));
+        QCOMPARE(FileSource::picturesBeside(QStringLiteral("/no/such/folder/x.png")).paths,
+                 QStringList{"/no/such/folder/x.png"});
     }
     void typePattern()
     {

@@ -3,6 +3,7 @@
 #include "player/slide_display.h"
 #include "support/fake_services.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace vantaloop;
@@ -57,6 +58,27 @@ class SetupControllerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A drop adds as Add does: the pictures in their sorted places, everything below a
+    // dropped folder, the list marked as changed; what is neither a picture nor a folder
+    // is counted and named in one message.
+    void dropAddsAsAddDoes()
+    {
+        Setup s(2);
+        QDir(s.dir.path()).mkpath(QStringLiteral("drop/deep"));
+        const QString png = testing::writePicture(s.dir, QStringLiteral("drop/deep/p.png"), {2, 2});
+        const QString gif = testing::writePicture(s.dir, QStringLiteral("drop/g.gif"), {2, 2});
+        const QString note = testing::writeFile(s.dir, QStringLiteral("note.txt"), "x");
+        const QString song = testing::writeFile(s.dir, QStringLiteral("song.mp3"), "x");
+        QCOMPARE(s.setup.addDropped({note, s.dir.filePath(QStringLiteral("drop")), song}), 2);
+        QCOMPARE(s.list.paths(), (QStringList{s.list.path(0), s.list.path(1), png, gif}));
+        QVERIFY(s.document.modified());
+        QCOMPARE(s.prompts.messages.size(), 1);
+        QVERIFY2(s.prompts.messages.first().startsWith(QStringLiteral("2 of the items")),
+                 qPrintable(s.prompts.messages.first()));
+        QVERIFY(s.prompts.messages.first().contains(note));
+        QVERIFY(s.prompts.messages.first().contains(song));
+    }
+
     // The current number stays: after removing entries in front of it, it names
     // another file.
     void removeKeepsTheCurrentNumber()

@@ -28,6 +28,7 @@ SetupLayoutInput measured(QSize size, int points)
         in.lblTimer = {945, 210};
         in.checkWidth = 2550;
         in.optionWidth = 1485;
+        in.otherWidth = 2295;
         break;
     case 11:
         in.th = 262;
@@ -40,6 +41,7 @@ SetupLayoutInput measured(QSize size, int points)
         in.checkHeight = in.optionHeight = 225;
         in.checkWidth = 3105;
         in.optionWidth = 1785;
+        in.otherWidth = 2820;
         in.fileLabelHeight = 270;
         break;
     default:
@@ -54,6 +56,7 @@ SetupLayoutInput measured(QSize size, int points)
         in.checkHeight = in.optionHeight = 315;
         in.checkWidth = 3855;
         in.optionWidth = 2190;
+        in.otherWidth = 3600;
         in.driveListHeight = 345;
         in.fileLabelHeight = 330;
         break;
@@ -66,7 +69,8 @@ QStringList faultsOf(const SetupLayout &l, const SetupLayoutInput &in)
     QList<Placed> source{{"drvPrep", l.drvPrep},
                          {"dirPrep", l.dirPrep},
                          {"filPrep", l.filPrep},
-                         {"chkRecursive", l.chkRecursive}};
+                         {"chkRecursive", l.chkRecursive},
+                         {"chkOther", l.chkOther}};
     QList<Placed> position;
     for (size_t i = 0; i < 5; ++i) {
         source.append({QStringLiteral("chkType%1").arg(i), l.chkType[i]});
@@ -138,6 +142,8 @@ private slots:
         row(large, "drvPrep", {237.6, 1992, 3029.4, 288});
         row(large, "filPrep", {237.6, 3804, 3029.4, 1392});
         row(large, "chkRecursive", {237.6, 5406, 3029.4, 192});
+        // A text height below "Recursive", in the column's width.
+        row(large, "chkOther", {237.6, 5808, 3029.4, 192});
         row(large, "cmdAdd", {4368, 4603.2, 972, 372});
         row(large, "cmdRemove", {5700, 4603.2, 972, 372});
         row(large, "cmdClear", {7032, 4603.2, 972, 372});
@@ -154,6 +160,9 @@ private slots:
         // The check boxes' column widens to their captions (2550 > 0.85 × 2844).
         row(small, "chkType4", {189.6, 1590, 2550, 192});
         row(small, "filPrep", {189.6, 3804, 2417.4, 1392});
+        // Less than a text height is left below "Recursive" (5863.65 - 5598 - 192):
+        // half of it above the box, half below.
+        row(small, "chkOther", {189.6, 5634.825, 2417.4, 192});
         row(small, "cmdClear", {6192, 3595.2, 972, 372});
         row(small, "lblFile", {3528, 5688, 5772, 252});
         row(small, "fraPos", {7614, 3595.2, 1686, 1819.8});
@@ -172,16 +181,13 @@ private slots:
         in.lblName = {900, 210};
         const SetupLayout l = layoutSetupWindow(in);
         const QHash<QString, QRectF> placed{
-            {"fraSource", l.fraSource}, {"fraSelect", l.fraSelect},
-            {"lstBox", l.lstBox},       {"chkType0", l.chkType[0]},
-            {"chkType4", l.chkType[4]}, {"drvPrep", l.drvPrep},
-            {"filPrep", l.filPrep},     {"chkRecursive", l.chkRecursive},
-            {"cmdAdd", l.cmdAdd},       {"cmdRemove", l.cmdRemove},
-            {"cmdClear", l.cmdClear},   {"lblIndex", l.lblIndex},
-            {"txtIndex", l.txtIndex},   {"sldBar", l.sldBar},
-            {"lblFile", l.lblFile},     {"lblName", l.lblName},
-            {"fraPos", l.fraPos},       {"optPos0", l.optPos[0]},
-            {"optPos4", l.optPos[4]}};
+            {"fraSource", l.fraSource}, {"fraSelect", l.fraSelect},       {"lstBox", l.lstBox},
+            {"chkType0", l.chkType[0]}, {"chkType4", l.chkType[4]},       {"drvPrep", l.drvPrep},
+            {"filPrep", l.filPrep},     {"chkRecursive", l.chkRecursive}, {"chkOther", l.chkOther},
+            {"cmdAdd", l.cmdAdd},       {"cmdRemove", l.cmdRemove},       {"cmdClear", l.cmdClear},
+            {"lblIndex", l.lblIndex},   {"txtIndex", l.txtIndex},         {"sldBar", l.sldBar},
+            {"lblFile", l.lblFile},     {"lblName", l.lblName},           {"fraPos", l.fraPos},
+            {"optPos0", l.optPos[0]},   {"optPos4", l.optPos[4]}};
         QVERIFY2(placed.contains(control), qPrintable(control));
         QCOMPARE(placed.value(control), expected);
     }

@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUrl>
 
 using namespace vantaloop;
 
@@ -106,6 +108,63 @@ private slots:
         types.at(1)->click(); // GIF
         QCOMPARE(w.source.browser().files()->pattern(), QStringLiteral("*.gif;*.jpg"));
         QCOMPARE(w.source.browser().files()->names(), (QStringList{"a.jpg", "b.jpg", "skip.gif"}));
+    }
+
+    // The box for the newer types: below "Recursive", unchecked, spoken by its caption
+    // with the types in full, last in the tab chain after the long-standing controls;
+    // checked, the file list shows them and a recursive Add takes them.
+    void otherBoxTakesTheNewerTypes()
+    {
+        Window w;
+        testing::writeFile(w.dir, QStringLiteral("shot.png"));
+        testing::writeFile(w.dir, QStringLiteral("sub/phone.HEIC"));
+        w.source.browser().openFolder(w.dir.path());
+        auto *other = w.child<QCheckBox>("chkOther");
+        QVERIFY(other);
+        QVERIFY(!other->isChecked());
+        QCOMPARE(other->text(), QStringLiteral("Other - PNG, WebP, ..."));
+        QVERIFY(other->accessibleDescription().contains(QStringLiteral("HEIC")));
+        QVERIFY(other->focusPolicy() & Qt::TabFocus);
+        QVERIFY(other->geometry().top() > w.child<QCheckBox>("chkRecursive")->geometry().bottom());
+        QCOMPARE(w.child<QLineEdit>("txtIndex")->nextInFocusChain(), other);
+        QCOMPARE(w.source.browser().files()->pattern(), QStringLiteral("*.jpg"));
+
+        other->click();
+        QCOMPARE(w.source.browser().files()->names(), (QStringList{"a.jpg", "b.jpg", "shot.png"}));
+        w.child<QCheckBox>("chkRecursive")->click();
+        w.child<QPushButton>("cmdAdd")->click();
+        QCOMPARE(w.list.paths(), (QStringList{w.path("a.jpg"), w.path("b.jpg"), w.path("shot.png"),
+                                              w.path("sub/c.jpg"), w.path("sub/phone.HEIC")}));
+    }
+
+    // A real drop of file URLs on the window adds as Add does; a drag that carries no
+    // local file is refused at the door.
+    void dropAddsFilesAndFolders()
+    {
+        Window w;
+        w.prompts.messages.clear();
+        const QPoint at = w.window.rect().center();
+        QMimeData remote;
+        remote.setUrls({QUrl(QStringLiteral("https://example.org/a.jpg"))});
+        QDragEnterEvent refused(at, Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w.window, &refused);
+        QVERIFY(!refused.isAccepted());
+
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(w.path("skip.gif")), QUrl::fromLocalFile(w.path("sub")),
+                       QUrl::fromLocalFile(w.dir.filePath(QStringLiteral("nothing.txt")))});
+        QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w.window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w.window, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(w.list.paths(), (QStringList{w.path("skip.gif"), w.path("sub/c.jpg")}));
+        QVERIFY(w.document.modified());
+        QCOMPARE(w.child<QLineEdit>("txtNum")->text(), QStringLiteral("2"));
+        QCOMPARE(w.prompts.messages.size(), 1);
+        QVERIFY(w.prompts.messages.first().contains(QStringLiteral("nothing.txt")));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     // A volume mounted after start-up is in the drive list when it is opened.

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vantaloop {
+
+// What the command line asks for. It is read before the application exists, so that
+// --help and --version need no display.
+struct CommandLine {
+    enum class Action {
+        Run,     // start, opening paths (if any) when start-up has run
+        Help,    // print usageText() and end
+        Version, // print versionLine() and end
+        Error,   // print error and usageHint() on standard error, end with ExitUsage
+    };
+    static constexpr int ExitUsage = 2;
+
+    Action action = Action::Run;
+    QStringList paths; // full and clean, in the order given
+    QString error;
+};
+
+// arguments: those after the program's name, decoded as file names. Relative paths are
+// taken from currentFolder. "--" ends the options; "-" alone is a name.
+CommandLine parseCommandLine(const QStringList &arguments, const QString &currentFolder);
+
+QString usageText();
+QString usageHint();
+QString versionLine();
+
+} // namespace vantaloop
