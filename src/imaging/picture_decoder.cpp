@@ -84,38 +84,71 @@ DecodedPicture decodeXbm(const QByteArray &data, std::pair<qint64, qint64> decla
     return decoded;
 }
 
-DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 limit, qreal scale)
+// The formats told apart by their content; Other is left to Qt's readers.
+enum class Format { Jpeg, Gif, Bmp, Png, Webp, Tiff, Heif, Jxl, Pcx, Xbm, Svg, Other };
+
+Format formatByContent(const QByteArray &data)
 {
     if (jpeg::looksLikeJpeg(data))
-        return jpeg::decode(data, fitInto, limit);
+        return Format::Jpeg;
     if (gif::looksLikeGif(data))
-        return gif::decodeFirstFrame(data, limit);
+        return Format::Gif;
     if (bmp::looksLikeBmp(data))
-        return bmp::decode(data, limit);
+        return Format::Bmp;
     if (qtreader::looksLikePng(data))
+        return Format::Png;
+    if (qtreader::looksLikeWebp(data))
+        return Format::Webp;
+    if (qtreader::looksLikeTiff(data))
+        return Format::Tiff;
+    if (heif::looksLikeHeif(data))
+        return Format::Heif;
+    if (jxl::looksLikeJxl(data))
+        return Format::Jxl;
+    if (pcx::hasSignature(data))
+        return Format::Pcx;
+    if (xbmDeclaredSize(data))
+        return Format::Xbm;
+    if (qtreader::looksLikeSvg(data))
+        return Format::Svg;
+    return Format::Other;
+}
+
+DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 limit, qreal scale)
+{
+    switch (formatByContent(data)) {
+    case Format::Jpeg:
+        return jpeg::decode(data, fitInto, limit);
+    case Format::Gif:
+        return gif::decodeFirstFrame(data, limit);
+    case Format::Bmp:
+        return bmp::decode(data, limit);
+    case Format::Png:
         return qtreader::decode(data, "png", fitInto, scale, limit);
-    if (qtreader::looksLikeWebp(data)) {
+    case Format::Webp:
         // Qt's reader composes an animation's frames; libwebp reads a still quicker.
         return webp::isAnimated(data) ? qtreader::decode(data, "webp", fitInto, scale, limit)
                                       : webp::decode(data, fitInto, limit);
-    }
-    if (qtreader::looksLikeTiff(data))
+    case Format::Tiff:
         return qtreader::decode(data, "tiff", fitInto, scale, limit);
-    if (heif::looksLikeHeif(data))
+    case Format::Heif:
         return heif::decode(data, fitInto, limit);
-    if (jxl::looksLikeJxl(data))
+    case Format::Jxl:
         return jxl::decodeFirstFrame(data, fitInto, limit);
-    if (pcx::hasSignature(data)) {
+    case Format::Pcx: {
         pcx::Problem problem = pcx::Problem::None;
         pcx::parseHeader(QByteArrayView(data).first(qMin(data.size(), pcx::HeaderSize)), &problem);
         if (problem != pcx::Problem::None)
             return decodeFailed(pcxFailure(problem));
         return qtreader::decode(data, "pcx", {}, 1, limit);
     }
-    if (const auto declared = xbmDeclaredSize(data))
-        return decodeXbm(data, *declared, limit);
-    if (qtreader::looksLikeSvg(data))
+    case Format::Xbm:
+        return decodeXbm(data, *xbmDeclaredSize(data), limit);
+    case Format::Svg:
         return qtreader::decode(data, "svg", fitInto, scale, limit);
+    case Format::Other:
+        break;
+    }
     return qtreader::decodeOther(data, limit);
 }
 
@@ -141,6 +174,16 @@ DecodeFailure readPictureFile(const QString &path, QByteArray &bytes)
     if (file.error() != QFileDevice::NoError)
         return DecodeFailure::Unreadable;
     return DecodeFailure::None;
+}
+
+bool startsLikePicture(const QString &path)
+{
+    // Enough for every signature, an XBM's size lines and an SVG's opening tag.
+    constexpr qint64 HeadBytes = 64 * 1024;
+    QFile file;
+    if (!platform::openForReading(file, path).isEmpty())
+        return false;
+    return formatByContent(file.read(HeadBytes)) != Format::Other;
 }
 
 DecodedPicture decodePicture(const QString &path, QSize fitInto, qreal scale)

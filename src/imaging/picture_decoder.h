@@ -12,6 +12,11 @@ namespace vantaloop {
 // The bytes of a picture file, refused (Unreadable, TooLarge) as a decode would be.
 DecodeFailure readPictureFile(const QString &path, QByteArray &bytes);
 
+// Whether the start of the file at path is that of a picture in a format told by its
+// content (any but those only Qt's readers know): for a file the user names, whatever
+// its name says.
+bool startsLikePicture(const QString &path);
+
 // Decodes the picture at path, its format taken from the content rather than the
 // name (PCX included), turned as its orientation tag says and into sRGB as its colour
 // profile says. With fitInto valid, a larger picture comes back scaled down to fit

@@ -2,6 +2,7 @@
 #include "setup/file_source.h"
 
 #include "browse/folder_walk.h"
+#include "imaging/picture_decoder.h"
 #include "platform/file_probe.h"
 #include "platform/folder_listing.h"
 #include "platform/name_pattern.h"
@@ -31,7 +32,9 @@ constexpr ImageType imageTypes[FileSource::TypeCount] = {
 
 const platform::NamePattern &everyType()
 {
-    static const platform::NamePattern pattern(FileSource::allTypesPattern());
+    // Every box's types, and the other names JPEG files go by, which no box names.
+    static const platform::NamePattern pattern(FileSource::allTypesPattern() +
+                                               QStringLiteral(";*.jpeg;*.jpe;*.jfif"));
     return pattern;
 }
 
@@ -141,7 +144,9 @@ FileSource::Gathered FileSource::gatherItems(const QStringList &items)
 
 bool FileSource::isPicture(const QString &path)
 {
-    return platform::isOrdinaryFile(path) && everyType().matches(path);
+    // A named file is a choice the user made: its content decides where its name does
+    // not (a photo.jpeg, a picture without an extension).
+    return platform::isOrdinaryFile(path) && (everyType().matches(path) || startsLikePicture(path));
 }
 
 bool FileSource::isPictureOrFolder(const QString &path)

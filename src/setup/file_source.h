@@ -47,8 +47,8 @@ public:
     Gathered gather(bool recursive, const QList<int> &selectedRows) const;
 
     // Items dropped on a window or named on the command line: each picture (any type
-    // the program shows, by its name) itself, each folder with every picture below it,
-    // deepest first; anything else is passed over.
+    // the program shows, by its name, or else by its content) itself, each folder with
+    // every picture below it (by name), deepest first; anything else is passed over.
     static Gathered gatherItems(const QStringList &items);
     // True when path is a picture by the rule above; or that or a folder.
     static bool isPicture(const QString &path);

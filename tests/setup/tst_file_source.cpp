@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browse/folder_walk.h"
 #include "setup/file_source.h"
+#include "support/fixtures.h"
 #include "support/ordinary_user.h"
 #include "support/test_support.h"
 
@@ -128,6 +129,13 @@ private slots:
             << QStringList{"A/a.jpg"} << QStringList{"A/notes.txt", "A/.dot.jpg", "A/gone.jpg"};
         QTest::newRow("a file named like a folder of pictures is no picture")
             << QStringList{"A/notes.txt"} << QStringList{} << QStringList{"A/notes.txt"};
+        // Names no box covers: JPEG's other extensions, else the content decides.
+        QTest::newRow("a .jpeg and a .jpe by name, a picture without extension by content")
+            << QStringList{"A/photo.jpeg", "A/scan", "A/IMG.JPE"}
+            << QStringList{"A/photo.jpeg", "A/scan", "A/IMG.JPE"} << QStringList{};
+        QTest::newRow("text under a name no type has, a list: passed over")
+            << QStringList{"A/notes.dat", "A/show.vvv"} << QStringList{}
+            << QStringList{"A/notes.dat", "A/show.vvv"};
     }
     void gatherItems()
     {
@@ -136,6 +144,15 @@ private slots:
         QFETCH(QStringList, passedOver);
         Tree tree;
         touch(tree.path("A/notes.txt"));
+        const QByteArray jpeg =
+            testing::bytesOf(testing::fixture("jpeg/exif-II-orientation-1.jpg"));
+        QVERIFY(!jpeg.isEmpty());
+        for (const char *name : {"A/photo.jpeg", "A/IMG.JPE"})
+            testing::writeFile(tree.dir, QLatin1String(name), jpeg);
+        testing::writeFile(tree.dir, QStringLiteral("A/scan"),
+                           testing::bytesOf(testing::fixture("png/deep-16-bit.png")));
+        testing::writeFile(tree.dir, QStringLiteral("A/notes.dat"), "not a picture\n");
+        testing::writeFile(tree.dir, QStringLiteral("A/show.vvv"), "/pictures/a.jpg\r\n");
         const auto full = [&tree](const QStringList &relative) {
             QStringList result;
             for (const QString &path : relative)
@@ -176,11 +193,11 @@ private slots:
     void picturesBeside()
     {
         Tree tree;
-        for (const char *file : {"A/shot.png", "A/notes.txt", "A/.h.png"})
+        for (const char *file : {"A/shot.png", "A/notes.txt", "A/.h.png", "A/photo.jpeg"})
             touch(tree.path(file));
-        QCOMPARE(
-            FileSource::picturesBeside(tree.path("A/shot.png")).paths,
-            (QStringList{tree.path("A/a.jpg"), tree.path("A/shot.png"), tree.path("A/skip.gif")}));
+        QCOMPARE(FileSource::picturesBeside(tree.path("A/shot.png")).paths,
+                 (QStringList{tree.path("A/a.jpg"), tree.path("A/photo.jpeg"),
+                              tree.path("A/shot.png"), tree.path("A/skip.gif")}));
         QCOMPARE(FileSource::picturesBeside(QStringLiteral("/no/such/folder/x.png")).paths,
                  QStringList{"/no/such/folder/x.png"});
     }
