@@ -7,8 +7,10 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -138,27 +140,30 @@ struct Show {
 };
 
 // Waits until the service has had every call sent on the program's connection.
+// Waits until call has been answered and its answer handed on as the program's own
+// calls' answers are: through a watcher, whose signal comes after theirs (a watcher's
+// answer takes more than one turn of the event loop, so waiting for the call alone can
+// leave an earlier answer still on its way).
+bool handedOn(const QDBusPendingCall &call)
+{
+    QDBusPendingCallWatcher watcher(call);
+    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+    return (!finished.isEmpty() || finished.wait(10000)) && !watcher.isError();
+}
+
+// Waits until the service has handled every call the program sent it before.
 bool synced(const QDBusConnection &program)
 {
-    const QDBusPendingCall sync = program.asyncCall(QDBusMessage::createMethodCall(
-        ServiceName, ObjectPath, ServiceName, QStringLiteral("Sync")));
-    if (!QTest::qWaitFor([&] { return sync.isFinished(); }, 10000) || sync.isError())
-        return false;
-    // Answers that came before are handed to their receivers.
-    QCoreApplication::processEvents();
-    return true;
+    return handedOn(program.asyncCall(QDBusMessage::createMethodCall(
+        ServiceName, ObjectPath, ServiceName, QStringLiteral("Sync"))));
 }
 
 // Waits until the bus has answered every call sent on the program's connection.
 bool answered(const QDBusConnection &program)
 {
-    const QDBusPendingCall id = program.asyncCall(QDBusMessage::createMethodCall(
+    return handedOn(program.asyncCall(QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
-    if (!QTest::qWaitFor([&] { return id.isFinished(); }, 10000))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"))));
 }
 
 } // namespace
