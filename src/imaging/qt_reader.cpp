@@ -128,6 +128,21 @@ PngColours pngColours(QByteArrayView data)
     return colours;
 }
 
+// Whether every chunk's body fits in the file. libpng allocates what a chunk claims
+// before it finds the file too short (up to 2 GiB for a text chunk after the picture
+// data), so a file that claims more is refused before Qt's reader sees it.
+bool pngChunksFit(QByteArrayView data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.data());
+    for (qsizetype at = 8; at + 8 <= data.size();) {
+        const quint32 length = quint32(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 | p[at + 3];
+        if (length > quint64(data.size() - at - 8))
+            return false;
+        at += 12 + qsizetype(length);
+    }
+    return true;
+}
+
 bool isGzip(QByteArrayView data)
 {
     return data.size() >= 3 && uchar(data[0]) == 0x1f && uchar(data[1]) == 0x8b && data[2] == 8;
@@ -305,6 +320,8 @@ DecodedPicture decode(const QByteArray &data, const QByteArray &format, QSize fi
 {
     if (format == "svg")
         return decodeSvg(data, fitInto, scale, limit);
+    if (format == "png" && !pngChunksFit(data))
+        return decodeFailed(DecodeFailure::Damaged);
     setQtAllocationLimitOnce();
     QBuffer buffer;
     buffer.setData(data);

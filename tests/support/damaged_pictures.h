@@ -305,6 +305,11 @@ inline QList<DamagedPicture> damagedPictures()
     rows.append(
         {"png garbage after the signature", QByteArray("\x89PNG\r\n\x1a\n garbage"), F::Damaged});
     rows.append({"png impossible size", pngDeclaring(png, 100000, 100000), F::TooLarge});
+    // A text chunk after the picture data that claims a gigabyte the file does not hold
+    // (found by fuzzing: libpng allocated it before finding the file short).
+    QByteArray hugeText = png;
+    hugeText.insert(png.size() - 12, be32(0x46464646) + QByteArray("tEXtdate\0x", 10));
+    rows.append({"png chunk claiming a gigabyte", hugeText, F::Damaged});
     const QByteArray webp = encoded(colourPicture(), "WEBP");
     rows.append({"webp truncated", webp.first(webp.size() / 2), F::Damaged});
     QByteArray lossless =
