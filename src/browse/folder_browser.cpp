@@ -26,7 +26,8 @@ FolderBrowser::FolderBrowser(const platform::VolumeSource *volumes, platform::Us
 
 void FolderBrowser::driveError()
 {
-    m_prompts->showMessage(tr("Device Error or Drive NOT Ready."), QString(), platform::MessageIcon::None);
+    m_prompts->showMessage(tr("Device Error or Drive NOT Ready."), QString(),
+                           platform::MessageIcon::None);
     // Back to the drive whose folder is still shown.
     m_drive = platform::driveOf(drives(), m_folders.path());
     emit currentDriveChanged(m_drive);

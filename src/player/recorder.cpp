@@ -11,8 +11,8 @@
 
 namespace vantaloop {
 
-Recorder::Recorder(SlideListModel *list, PlaybackController *playback, platform::UserPrompts *prompts,
-                   const QString &dialogFolder, QObject *parent)
+Recorder::Recorder(SlideListModel *list, PlaybackController *playback,
+                   platform::UserPrompts *prompts, const QString &dialogFolder, QObject *parent)
     : QObject(parent)
     , m_list(list)
     , m_playback(playback)

@@ -27,7 +27,10 @@ public:
         questions.append(text);
         return answers.isEmpty() ? false : answers.takeFirst();
     }
-    void showMessage(const QString &text, const QString &, platform::MessageIcon) override { messages.append(text); }
+    void showMessage(const QString &text, const QString &, platform::MessageIcon) override
+    {
+        messages.append(text);
+    }
     QString chooseFile(platform::FileChoice choice, const QString &) override
     {
         fileDialogs.append(choice);
