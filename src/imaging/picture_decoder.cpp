@@ -179,7 +179,7 @@ DecodeFailure readPictureFile(const QString &path, QByteArray &bytes)
 bool startsLikePicture(const QString &path)
 {
     // Enough for every signature, an XBM's size lines and an SVG's opening tag.
-    constexpr qint64 HeadBytes = 64 * 1024;
+    constexpr qint64 HeadBytes = qint64{64} << 10;
     QFile file;
     if (!platform::openForReading(file, path).isEmpty())
         return false;
