@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(rows.size(), 15);
         QSet<QList<int>> rounds;
         for (int r = 0; r < 3; ++r) {
-            QList<int> round = rows.mid(r * 5, 5);
+            QList<int> round = rows.mid(qsizetype(r) * 5, 5);
             rounds.insert(round);
             std::sort(round.begin(), round.end());
             QCOMPARE(round, (QList<int>{0, 1, 2, 3, 4}));

@@ -14,7 +14,7 @@ namespace {
 using testing::seededRandom;
 
 // The numbers given, over and over: a source that would draw the same order each time.
-ShuffleOrder::RandomSource repeating(QList<int> numbers)
+ShuffleOrder::RandomSource repeating(const QList<int> &numbers)
 {
     auto next = std::make_shared<qsizetype>(0);
     return [numbers, next](int bound) {
