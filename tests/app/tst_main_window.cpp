@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -900,6 +901,21 @@ private slots:
         QTRY_COMPARE(image->accessibleName(), QStringLiteral("Slide 2 of 2, 1.bmp"));
         pressKey(p.window.floatingToolbar(), Qt::Key_C);
         QVERIFY(!image->captionBand()->isVisible());
+
+        // The setup window's settings stay out of the settings file.
+        menuItem(p.window.setupMenus().view, "800x600")->trigger();
+        for (QRadioButton *place :
+             p.window.setupWindow()->findChildren<QRadioButton *>(QStringLiteral("optPos"))) {
+            if (place->text() == QStringLiteral("Bottom Right"))
+                place->click();
+        }
+        auto *time = p.window.setupWindow()->findChild<QLineEdit *>(QStringLiteral("txtTimer"));
+        time->selectAll();
+        QTest::keyClicks(time, QStringLiteral("7"));
+        QTest::keyClick(time, Qt::Key_Return);
+        QCOMPARE(p.session.playback().timerText(), QStringLiteral("7"));
+        p.fakes.settings.sync();
+        QCOMPARE(p.fakes.settings.allKeys(), QStringList{"Show/captions"});
     }
 
     void setupWindowMenus()
