@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/show_settings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,7 @@ struct CommandLine {
     Action action = Action::Run;
     QStringList paths; // full and clean, in the order given
     QString error;
+    ShowOverrides show; // the show's choices for this run
 };
 
 // arguments: those after the program's name, decoded as file names. Relative paths are

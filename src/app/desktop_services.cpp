@@ -5,6 +5,9 @@
 #include "help/help_window.h"
 #include "platform/screen_saver.h"
 
+#include <QCoreApplication>
+#include <QSettings>
+
 namespace vantaloop {
 
 DesktopServices::DesktopServices(const SessionServices &given, QWidget *promptParent,
@@ -22,6 +25,13 @@ DesktopServices::DesktopServices(const SessionServices &given, QWidget *promptPa
     if (!m_services.screenSaver) {
         m_ownScreenSaver = platform::desktopScreenSaver();
         m_services.screenSaver = m_ownScreenSaver.get();
+    }
+    if (!m_services.settings) {
+        // The desktop's standard place: ~/.config/Vantaloop.conf on Linux, the
+        // registry on Windows.
+        m_ownSettings =
+            std::make_unique<QSettings>(QSettings::UserScope, QCoreApplication::applicationName());
+        m_services.settings = m_ownSettings.get();
     }
 }
 

@@ -5,13 +5,14 @@
 
 #include <memory>
 
+class QSettings;
 class QWidget;
 
 namespace vantaloop {
 
 // The outside services a session takes: those given (by a test), and the desktop's for
 // the others: message boxes, the help window over the program's collection, the
-// desktop's screen saver.
+// desktop's screen saver, the user's settings file.
 class DesktopServices {
 public:
     // promptParent: the window the message boxes and file dialogs belong to.
@@ -28,6 +29,7 @@ private:
     std::unique_ptr<platform::UserPrompts> m_ownPrompts;
     std::unique_ptr<platform::HelpDisplay> m_ownHelp;
     std::unique_ptr<platform::ScreenSaver> m_ownScreenSaver;
+    std::unique_ptr<QSettings> m_ownSettings;
     SessionServices m_services;
 };
 

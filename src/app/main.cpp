@@ -43,6 +43,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     MainWindow window;
+    window.session().showSettings().overrideForRun(line.show);
     if (!line.paths.isEmpty()) {
         // Pictures and folders are shown at once, as an image viewer shows them; a
         // slide list is opened after the welcome screen, as it always was.

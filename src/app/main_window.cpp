@@ -13,6 +13,7 @@
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "player/show_keys.h"
+#include "player/show_settings_dialog.h"
 #include "setup/setup_window.h"
 
 #include <QApplication>
@@ -149,6 +150,9 @@ CommandTable MainWindow::commandTable()
         {Command::View1152x882, calling(this, &MainWindow::setViewSize, Command::View1152x882)},
         {Command::View1280x1024, calling(this, &MainWindow::setViewSize, Command::View1280x1024)},
         {Command::View1600x1200, calling(this, &MainWindow::setViewSize, Command::View1600x1200)},
+        {Command::ShowSettings, calling(this, &MainWindow::showShowSettings)},
+        {Command::ToggleCaptions,
+         calling(&m_session.showSettings(), &ShowSettings::toggleCaptions)},
     };
 }
 
@@ -237,6 +241,8 @@ void MainWindow::finishStartUp()
     connect(m_imageWindow.get(), &ImageWindow::pointerMoved, &pointer, &PointerHiding::pointerAt);
     connect(&pointer, &PointerHiding::hiddenChanged, m_imageWindow.get(),
             &ImageWindow::setPointerHidden);
+    connect(&m_session.caption(), &SlideCaption::captionChanged, m_imageWindow.get(),
+            &ImageWindow::setCaption);
     m_showKeys->watchShowWindow(m_imageWindow.get());
     m_showKeys->watchShowWindow(m_floating.get());
     m_startedUp = true;
@@ -262,6 +268,19 @@ void MainWindow::showFloatingToolbar()
 void MainWindow::placeToolbar(toolbar::ToolbarPlace place)
 {
     m_floating->placeToolbar(place);
+}
+
+void MainWindow::showShowSettings()
+{
+    if (m_showSettings) {
+        m_showSettings->raise();
+        m_showSettings->activateWindow();
+        return;
+    }
+    m_showSettings = new ShowSettingsDialog(&m_session.showSettings(), this);
+    m_showSettings->setAttribute(Qt::WA_DeleteOnClose);
+    m_showSettings->setWindowModality(Qt::ApplicationModal);
+    m_showSettings->show();
 }
 
 void MainWindow::showSetupWindow()

@@ -49,6 +49,8 @@ public:
     ImageWindow *imageWindow() const { return m_imageWindow.get(); }
     SetupWindow *setupWindow() const { return m_setupWindow; }
     WelcomeScreen *welcomeScreen() const { return m_welcome; }
+    // The Show Settings dialog while it is open.
+    QWidget *showSettingsDialog() const { return m_showSettings; }
     // True once start-up has run to its end, after the welcome screen closed.
     bool startedUp() const { return m_startedUp; }
     const Menus &mainMenus() const { return m_mainMenus; }
@@ -82,6 +84,8 @@ private:
     void updateMenuBar();
     void showFloatingToolbar();
     void placeToolbar(toolbar::ToolbarPlace place);
+    // Option > Show Settings and the popup's item: the show's own choices.
+    void showShowSettings();
     // Option > Vanta Loop: the setup window and the floating toolbar.
     void showSetupWindow();
     // Opens a file tool; the floating toolbar makes way.
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<ImageWindow> m_imageWindow;
     WelcomeScreen *m_welcome = nullptr; // made at start-up, lives as long as the program
     QPointer<QWidget> m_about;
+    QPointer<QWidget> m_showSettings;
     bool m_greet = true;
     bool m_started = false;
     bool m_startedUp = false;

@@ -57,7 +57,8 @@ QMenu *optionMenu(QWidget *owner)
                      {{"Change &Attribute", Command::ChangeAttribute},
                       {"Change &Extension", Command::ChangeExtension},
                       {"&Vanta Loop", Command::ShowSetupWindow},
-                      {"Slide &Demo", Command::SlideDemo}});
+                      {"Slide &Demo", Command::SlideDemo},
+                      {"&Show Settings...", Command::ShowSettings}});
 }
 
 QMenu *helpMenu(QWidget *owner)

@@ -17,6 +17,8 @@ Session::Session(const SessionServices &services, const QString &workFolder)
     , m_source(m_volumes, m_prompts, &m_driveFolders)
     , m_recorder(&m_list, &m_playback, m_prompts, workFolder)
     , m_screenAwake(services.screenSaver)
+    , m_showSettings(services.settings)
+    , m_caption(&m_playback, &m_list, &m_showSettings)
 {
     // The user's edits make the document a changed one; what counts as a change is the
     // document's to say, not the setup window's.
@@ -29,6 +31,12 @@ Session::Session(const SessionServices &services, const QString &workFolder)
                          m_screenAwake.follow(state);
                          m_pointer.follow(state);
                      });
+    const auto followChoices = [this](const ShowChoices &choices) {
+        m_playback.setShuffle(choices.shuffle);
+        m_playback.setAtEnd(choices.atEnd);
+    };
+    followChoices(m_showSettings.choices());
+    QObject::connect(&m_showSettings, &ShowSettings::choicesChanged, &m_playback, followChoices);
 }
 
 void Session::end()

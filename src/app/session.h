@@ -5,10 +5,12 @@
 #include "document/document_controller.h"
 #include "imaging/picture_loader.h"
 #include "platform/volumes.h"
+#include "player/caption.h"
 #include "player/playback_controller.h"
 #include "player/pointer_hiding.h"
 #include "player/recorder.h"
 #include "player/screen_awake.h"
+#include "player/show_settings.h"
 #include "setup/file_source.h"
 #include "setup/setup_controller.h"
 #include "slides/slide_list_model.h"
@@ -32,6 +34,8 @@ struct SessionServices {
     platform::HelpDisplay *help = nullptr;
     // Kept awake while a show plays.
     platform::ScreenSaver *screenSaver = nullptr;
+    // Where the show's choices are kept between runs; none keeps nothing.
+    QSettings *settings = nullptr;
 };
 
 // One run of the program without its windows: the slide list and its selection, the
@@ -57,6 +61,10 @@ public:
     DecodingPool &decoding() { return m_decoding; }
     ScreenAwake &screenAwake() { return m_screenAwake; }
     PointerHiding &pointerHiding() { return m_pointer; }
+    // The show's choices: the play order, the end of the list, the captions.
+    ShowSettings &showSettings() { return m_showSettings; }
+    // The caption over the slide on screen, while captions are on.
+    SlideCaption &caption() { return m_caption; }
 
     platform::UserPrompts *prompts() const { return m_prompts; }
     const platform::VolumeSource *volumes() const { return m_volumes; }
@@ -87,6 +95,8 @@ private:
     Recorder m_recorder;
     ScreenAwake m_screenAwake;
     PointerHiding m_pointer;
+    ShowSettings m_showSettings;
+    SlideCaption m_caption;
 };
 
 } // namespace vantaloop

@@ -15,6 +15,7 @@ const QHash<QString, QString> &pages()
         {QStringLiteral("frmAttribute"), QStringLiteral("file-tools.html")},
         {QStringLiteral("frmOp"), QStringLiteral("toolbars.html")},
         {QStringLiteral("frmImage"), QStringLiteral("playing.html")},
+        {QStringLiteral("frmShowSettings"), QStringLiteral("show-settings.html")},
     };
     return table;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jerror.h>
@@ -118,31 +119,58 @@ quint32 read32(const uchar *p, bool little)
                   : read16(p, false) << 16 | read16(p + 2, false);
 }
 
-// The orientation tag in a TIFF block (the body of an EXIF segment). Offsets come
-// from the file and may be anything up to 2^32 - 1: every bound is checked in 64
-// bits, so no sum can wrap past the end of the block.
-int orientationInTiff(const uchar *tiff, qsizetype size)
-{
-    if (size < 8)
-        return 1;
-    const bool little = tiff[0] == 'I' && tiff[1] == 'I';
-    if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
-        return 1;
-    const auto end = quint64(size);
-    const quint64 ifd = read32(tiff + 4, little);
-    if (ifd > end || end - ifd < 2)
-        return 1;
-    const quint64 count = read16(tiff + ifd, little);
-    for (quint64 i = 0; i < count; ++i) {
-        const quint64 entry = ifd + 2 + 12 * i;
-        if (entry > end || end - entry < 12)
-            break;
-        if (read16(tiff + entry, little) == 0x0112) {
-            const quint32 value = read16(tiff + entry + 8, little);
-            return value >= 1 && value <= 8 ? int(value) : 1;
+// A TIFF block (the body of an EXIF segment). Offsets come from the file and may be
+// anything up to 2^32 - 1: every bound is checked in 64 bits, so no sum can wrap past
+// the end of the block.
+struct Tiff {
+    const uchar *bytes = nullptr;
+    quint64 size = 0;
+    bool little = false;
+
+    // The offset of the 12-byte entry of tag in the directory at ifd, if it has one.
+    std::optional<quint64> entry(quint64 ifd, quint32 tag) const
+    {
+        if (ifd > size || size - ifd < 2)
+            return std::nullopt;
+        const quint64 count = read16(bytes + ifd, little);
+        for (quint64 i = 0; i < count; ++i) {
+            const quint64 at = ifd + 2 + 12 * i;
+            if (at > size || size - at < 12)
+                break;
+            if (read16(bytes + at, little) == tag)
+                return at;
         }
+        return std::nullopt;
     }
-    return 1;
+    quint64 firstDirectory() const { return read32(bytes + 4, little); }
+};
+
+// The TIFF block of the file's EXIF segment; no bytes when it has none.
+std::optional<Tiff> exifTiff(QByteArrayView data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.data());
+    qsizetype at = 2;
+    // Walk the markers before the picture data; EXIF lives in an APP1 segment.
+    while (at + 4 <= data.size() && p[at] == 0xFF) {
+        const uchar marker = p[at + 1];
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const qsizetype length = read16(p + at + 2, false);
+        if (length < 2 || length > data.size() - at - 2)
+            break;
+        if (marker == 0xE1 && length >= 8 && std::memcmp(p + at + 4, "Exif\0\0", 6) == 0) {
+            const uchar *tiff = p + at + 10;
+            const qsizetype size = length - 8;
+            if (size < 8)
+                return std::nullopt;
+            const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+            if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
+                return std::nullopt;
+            return Tiff{tiff, quint64(size), little};
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
 }
 
 // A picture decoded only to be fitted is thrown away at once. Each decoding thread
@@ -187,21 +215,39 @@ bool looksLikeJpeg(QByteArrayView data)
 
 int exifOrientation(QByteArrayView data)
 {
-    const auto *p = reinterpret_cast<const uchar *>(data.data());
-    qsizetype at = 2;
-    // Walk the markers before the picture data; EXIF lives in an APP1 segment.
-    while (at + 4 <= data.size() && p[at] == 0xFF) {
-        const uchar marker = p[at + 1];
-        if (marker == 0xDA || marker == 0xD9)
-            break;
-        const qsizetype length = read16(p + at + 2, false);
-        if (length < 2 || length > data.size() - at - 2)
-            break;
-        if (marker == 0xE1 && length >= 8 && std::memcmp(p + at + 4, "Exif\0\0", 6) == 0)
-            return orientationInTiff(p + at + 10, length - 8);
-        at += 2 + length;
-    }
-    return 1;
+    const std::optional<Tiff> tiff = exifTiff(data);
+    if (!tiff)
+        return 1;
+    const std::optional<quint64> entry = tiff->entry(tiff->firstDirectory(), 0x0112);
+    if (!entry)
+        return 1;
+    const quint32 value = read16(tiff->bytes + *entry + 8, tiff->little);
+    return value >= 1 && value <= 8 ? int(value) : 1;
+}
+
+QDateTime exifDateTaken(QByteArrayView data)
+{
+    const std::optional<Tiff> tiff = exifTiff(data);
+    if (!tiff)
+        return {};
+    // DateTimeOriginal (0x9003) stands in the EXIF directory, which the first
+    // directory points to (0x8769): 19 characters and a NUL, "YYYY:MM:DD HH:MM:SS".
+    const std::optional<quint64> pointer = tiff->entry(tiff->firstDirectory(), 0x8769);
+    if (!pointer)
+        return {};
+    const quint64 exif = read32(tiff->bytes + *pointer + 8, tiff->little);
+    const std::optional<quint64> entry = tiff->entry(exif, 0x9003);
+    if (!entry || read16(tiff->bytes + *entry + 2, tiff->little) != 2)
+        return {};
+    constexpr quint64 length = 19;
+    if (read32(tiff->bytes + *entry + 4, tiff->little) < length)
+        return {};
+    const quint64 at = read32(tiff->bytes + *entry + 8, tiff->little);
+    if (at > tiff->size || tiff->size - at < length)
+        return {};
+    const QString text =
+        QString::fromLatin1(reinterpret_cast<const char *>(tiff->bytes + at), qsizetype(length));
+    return QDateTime::fromString(text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
 }
 
 QImage oriented(QImage image, int orientation)

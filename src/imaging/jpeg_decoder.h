@@ -4,6 +4,7 @@
 #include "imaging/decoded_picture.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QImage>
 #include <QSize>
 
@@ -14,6 +15,10 @@ bool looksLikeJpeg(QByteArrayView data);
 
 // The EXIF orientation (1 to 8) the file carries; 1 when it has none.
 int exifOrientation(QByteArrayView data);
+
+// When the picture was taken, as its EXIF DateTimeOriginal says (local time, as the
+// camera's clock showed it); invalid when it has none or a blank one.
+QDateTime exifDateTaken(QByteArrayView data);
 
 // The picture turned as an EXIF orientation says.
 QImage oriented(QImage image, int orientation);

@@ -48,6 +48,10 @@ enum class Command {
     View1152x882,
     View1280x1024,
     View1600x1200,
+    // The show's own choices: the Show Settings dialog (the Option menus, the popup
+    // menu) and the captions key.
+    ShowSettings,
+    ToggleCaptions,
 };
 
 // The View menu's command for a view-size code, and the code of a View command (-1

@@ -6,13 +6,66 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 
 namespace vantaloop {
 
+namespace {
+
+// The caption's text in white on a dark band that lets the picture show through: it
+// reads on any picture. Its size follows the screen's, not the picture's.
+class CaptionBand : public QWidget {
+public:
+    explicit CaptionBand(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("captionBand"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void setText(const QString &text)
+    {
+        m_text = text;
+        setVisible(!text.isEmpty());
+        update();
+    }
+    QString text() const { return m_text; }
+
+    // A 40th of the screen's height, in the screen's logical pixels (so in device
+    // pixels it grows with the screen's scale), never smaller than a readable 12.
+    static QFont captionFont(const QScreen *screen)
+    {
+        QFont font;
+        font.setPixelSize(qMax(12, screen->geometry().height() / 40));
+        return font;
+    }
+    int bandHeight() const { return QFontMetrics(font()).height() * 3 / 2; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 150));
+        painter.setPen(Qt::white);
+        const int margin = QFontMetrics(font()).averageCharWidth();
+        const QRect room = rect().adjusted(margin, 0, -margin, 0);
+        const QString shown =
+            QFontMetrics(font()).elidedText(m_text, Qt::ElideMiddle, room.width());
+        painter.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, shown);
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
 ImageWindow::ImageWindow(DecodingPool *pool, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , vwrImage(new ImageViewer(pool, this))
+    , m_captionBand(new CaptionBand(this))
 {
     setObjectName(QStringLiteral("frmImage"));
     setWindowTitle(tr("View Image"));
@@ -98,6 +151,34 @@ void ImageWindow::setPointerHidden(bool hidden)
         setCursor(Qt::BlankCursor);
     else
         unsetCursor();
+}
+
+void ImageWindow::setCaption(const QStringList &lines)
+{
+    auto *band = static_cast<CaptionBand *>(m_captionBand);
+    band->setText(lines.join(QStringLiteral("   \u00b7   ")));
+    placeCaption();
+    // Screen readers hear the caption as the window's new name (setAccessibleName
+    // sends QAccessible::NameChanged).
+    setAccessibleName(lines.join(QStringLiteral(", ")));
+}
+
+void ImageWindow::placeCaption()
+{
+    auto *band = static_cast<CaptionBand *>(m_captionBand);
+    if (band->text().isEmpty())
+        return;
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    band->setFont(CaptionBand::captionFont(shownOn));
+    const int height = qMin(band->bandHeight(), this->height());
+    band->setGeometry(0, this->height() - height, width(), height);
+    band->raise();
+}
+
+void ImageWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCaption();
 }
 
 void ImageWindow::mouseMoveEvent(QMouseEvent *event)

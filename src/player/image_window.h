@@ -40,17 +40,26 @@ public:
     // A blank pointer over the window, while the show wants it out of the way.
     void setPointerHidden(bool hidden);
 
+    // The caption drawn over the bottom of the picture, on a translucent band; none for
+    // no lines. It never changes the window's size or place. Screen readers hear it
+    // as the window's name.
+    void setCaption(const QStringList &lines);
+    QWidget *captionBand() const { return m_captionBand; }
+
 signals:
     // The pointer moved over the window, to this screen position.
     void pointerMoved(QPoint globalPosition);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void finishShowing(bool shown);
+    void placeCaption();
 
     ImageViewer *vwrImage;
+    QWidget *m_captionBand;
     std::function<void(bool)> m_pending;
     int m_viewSize = presentation::AutoSize;
     int m_positionCode = presentation::Center;

@@ -21,6 +21,27 @@ PlaybackController::PlaybackController(SlideListModel *list, QItemSelectionModel
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &PlaybackController::timerTick);
+    // Rows are numbers: once the list changes, the shuffled order means other slides.
+    const auto listChanged = [this] {
+        m_shuffleFresh = false;
+    };
+    connect(m_list, &QAbstractItemModel::rowsInserted, this, listChanged);
+    connect(m_list, &QAbstractItemModel::rowsRemoved, this, listChanged);
+    connect(m_list, &QAbstractItemModel::rowsMoved, this, listChanged);
+    connect(m_list, &QAbstractItemModel::modelReset, this, listChanged);
+    connect(m_list, &QAbstractItemModel::layoutChanged, this, listChanged);
+}
+
+void PlaybackController::setShuffle(bool shuffle)
+{
+    m_shuffleOn = shuffle;
+    m_shuffleFresh = false;
+}
+
+void PlaybackController::setRandomSource(ShuffleOrder::RandomSource random)
+{
+    m_shuffle = ShuffleOrder(std::move(random));
+    m_shuffleFresh = false;
 }
 
 bool PlaybackController::listIsEmpty() const
@@ -62,7 +83,9 @@ void PlaybackController::playForward()
         return;
     setPlayState(PlayState::Forward);
     m_timer.stop();
-    stepNext();
+    step(+1, true);
+    if (m_display)
+        m_display->bringToTop();
     m_timer.start();
 }
 
@@ -72,7 +95,9 @@ void PlaybackController::playBackward()
         return;
     setPlayState(PlayState::Backward);
     m_timer.stop();
-    stepPrevious();
+    step(-1, true);
+    if (m_display)
+        m_display->bringToTop();
     m_timer.start();
 }
 
@@ -99,15 +124,58 @@ void PlaybackController::stopPlay()
     writeIndexText(QStringLiteral("0"));
 }
 
-void PlaybackController::step(int delta)
+void PlaybackController::followShuffle()
 {
-    unmarkCurrent();
     const int count = m_list->count();
-    int next = m_currentIndex + delta;
-    if (next >= count)
-        next = 0;
-    else if (next < 0)
-        next = count - 1;
+    if (!m_shuffleFresh || m_shuffle.count() != count) {
+        m_shuffle.restart(count, m_currentIndex);
+        m_shuffleFresh = true;
+    } else if (m_shuffle.current() != m_currentIndex) {
+        if (m_currentIndex >= 0)
+            m_shuffle.jumpTo(m_currentIndex);
+        else
+            m_shuffle.restart(count, -1);
+    }
+}
+
+int PlaybackController::stepTarget(int delta, bool startOver)
+{
+    const int count = m_list->count();
+    // With no slide on screen there is no end to pass.
+    const bool wraps = startOver || m_atEnd == AtEnd::Restart || m_currentIndex < 0;
+    if (!m_shuffleOn) {
+        const int next = m_currentIndex + delta;
+        if (next >= count)
+            return wraps ? 0 : -1;
+        if (next < 0)
+            return wraps ? count - 1 : -1;
+        return next;
+    }
+    followShuffle();
+    if (delta > 0 || m_currentIndex < 0)
+        return m_shuffle.atRoundEnd() && !wraps ? -1 : m_shuffle.next();
+    if (const int before = m_shuffle.previous(); before >= 0)
+        return before;
+    if (!wraps)
+        return -1;
+    // Before the first slide played, back goes on in list order.
+    const int before = (m_currentIndex - 1 + count) % count;
+    m_shuffle.playBefore(before);
+    return before;
+}
+
+void PlaybackController::step(int delta, bool startOver)
+{
+    const int next = stepTarget(delta, startOver);
+    if (next < 0) {
+        // The end of the list, where the show stops: the slide stays on screen.
+        if (m_playState == PlayState::Forward || m_playState == PlayState::Backward) {
+            setPlayState(PlayState::Paused);
+            m_timer.stop();
+        }
+        return;
+    }
+    unmarkCurrent();
     setCurrentIndex(next);
     showCurrentSlide();
 }
@@ -175,10 +243,22 @@ void PlaybackController::slideShown(int index, const QString &path)
     m_selection->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
     m_selection->select(entry, QItemSelectionModel::Select);
     writeIndexText(QString::number(index + 1));
+    emit slideOnScreen(index, path);
 
     // The slides a tick or a step will most likely want next are decoded ahead.
     const int count = m_list->count();
-    if (m_display && count > 1) {
+    if (m_display && count > 1 && m_shuffleOn) {
+        followShuffle();
+        const int ahead = m_shuffle.peekNext();
+        const int behind = m_shuffle.peekPrevious();
+        const bool backward = m_playState == PlayState::Backward;
+        QStringList upcoming;
+        for (const int row : {backward ? behind : ahead, backward ? ahead : behind}) {
+            if (row >= 0 && row != index)
+                upcoming.append(m_list->path(row));
+        }
+        m_display->prefetch(upcoming);
+    } else if (m_display && count > 1) {
         const int direction = m_playState == PlayState::Backward ? -1 : 1;
         QStringList upcoming{m_list->path((index + direction + count) % count)};
         if (count > 2)

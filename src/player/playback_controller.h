@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/show_settings.h"
+#include "player/shuffle_order.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -30,6 +33,18 @@ public:
                        QObject *parent = nullptr);
 
     void setDisplay(SlideDisplay *display) { m_display = display; }
+
+    // The play order and what happens after the last slide. Shuffled, a step goes to
+    // the next slide of the shuffled order and Back retraces the order played; turned
+    // off, the show goes on in list order from the slide on screen. Stopping at the
+    // end, a playing show pauses on its last slide (its first, played backward), and
+    // Next and Previous go no further; Play and Back start it over.
+    void setShuffle(bool shuffle);
+    bool shuffle() const { return m_shuffleOn; }
+    void setAtEnd(AtEnd atEnd) { m_atEnd = atEnd; }
+    AtEnd atEnd() const { return m_atEnd; }
+    // random: where the shuffled order takes its random numbers (tests give their own).
+    void setRandomSource(ShuffleOrder::RandomSource random);
 
     int currentIndex() const { return m_currentIndex; }
     PlayState playState() const { return m_playState; }
@@ -79,6 +94,8 @@ signals:
     void fileLabelChanged(const QString &text);
     void timerTextChanged(const QString &text);
     void sliderValueChanged(int value);
+    // A slide's picture is on screen: its list row and its path.
+    void slideOnScreen(int index, const QString &path);
 
 private:
     bool listIsEmpty() const;
@@ -86,7 +103,14 @@ private:
     void writeIndexText(const QString &text);
     void setPlayState(PlayState state);
     void unmarkCurrent();
-    void step(int delta);
+    // Moves by one slide; startOver: past the end of the list even when the show
+    // stops there.
+    void step(int delta, bool startOver = false);
+    // The slide a step reaches, -1 when it would pass the end where the show stops.
+    int stepTarget(int delta, bool startOver);
+    // The shuffled order, started afresh when the list changed and told of a slide the
+    // user chose.
+    void followShuffle();
     // The steps of showing a slide that wait until its picture is on screen.
     void slideShown(int index, const QString &path);
     void setSliderValue(int value);
@@ -95,6 +119,10 @@ private:
     QItemSelectionModel *m_selection;
     SlideDisplay *m_display = nullptr;
     QTimer m_timer;
+    ShuffleOrder m_shuffle;
+    bool m_shuffleOn = false;
+    bool m_shuffleFresh = false; // the order is over the list as it is now
+    AtEnd m_atEnd = AtEnd::Restart;
     int m_currentIndex = -1;
     PlayState m_playState = PlayState::Stopped;
     QString m_indexText;

@@ -35,9 +35,13 @@ constexpr auto media = [] {
 
 // In the order the tooltips name them.
 constexpr KeyRoute windowRoutes[] = {
-    {Qt::Key_Space, Toggle},           {Qt::Key_Escape, Command::Stop},
-    {Qt::Key_Right, Command::Next},    {Qt::Key_PageDown, Command::Next},
-    {Qt::Key_Left, Command::Previous}, {Qt::Key_PageUp, Command::Previous},
+    {Qt::Key_Space, Toggle},
+    {Qt::Key_Escape, Command::Stop},
+    {Qt::Key_Right, Command::Next},
+    {Qt::Key_PageDown, Command::Next},
+    {Qt::Key_Left, Command::Previous},
+    {Qt::Key_PageUp, Command::Previous},
+    {Qt::Key_C, Command::ToggleCaptions},
 };
 
 Command resolve(Command command, PlayState state)

@@ -16,7 +16,7 @@ namespace vantaloop::toolbar {
 enum class KeyPlace { Program, ShowWindow };
 
 // The toolbar command a key gives. The multimedia keys work everywhere; Space, Esc,
-// the arrows and Page Up and Down only in a show window. Space and the play-pause
+// the arrows, Page Up and Down and C (the captions) only in a show window. Space and the play-pause
 // key toggle as the twin buttons do: Pause while the show plays, Play otherwise.
 // Command::None for every other key.
 Command commandForShowKey(QKeyCombination key, KeyPlace place, PlayState state);

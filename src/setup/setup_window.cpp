@@ -177,6 +177,8 @@ void SetupWindow::createControls()
         {nullptr, Command::None},
         {"St&art Record", Command::StartRecording},
         {"St&op Record", Command::StopRecording},
+        {nullptr, Command::None},
+        {"&Show Settings...", Command::ShowSettings},
     };
     for (const auto &[caption, command] : popupItems) {
         if (caption)

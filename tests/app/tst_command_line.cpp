@@ -59,6 +59,8 @@ struct Start {
 
 } // namespace
 
+Q_DECLARE_METATYPE(vantaloop::ShowOverrides)
+
 class CommandLineTest : public QObject {
     Q_OBJECT
 
@@ -103,6 +105,56 @@ private slots:
         QCOMPARE(int(line.action), action);
         QCOMPARE(line.paths, paths);
         QCOMPARE(line.error, error);
+    }
+
+    // The show's choices for one run, among the paths; a wrong end-of-list value is
+    // an error that names it.
+    void showOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<ShowOverrides>("show");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("none") << QStringList{"a.jpg"} << ShowOverrides{}
+                              << QStringList{"/home/u/a.jpg"} << "";
+        QTest::newRow("all three, among the paths")
+            << QStringList{"--shuffle", "a.jpg", "--at-end", "stop", "b.jpg", "--captions"}
+            << ShowOverrides{true, AtEnd::Stop, true}
+            << QStringList{"/home/u/a.jpg", "/home/u/b.jpg"} << "";
+        QTest::newRow("--at-end=restart")
+            << QStringList{"--at-end=restart"} << ShowOverrides{{}, AtEnd::Restart, {}}
+            << QStringList{} << "";
+        QTest::newRow("the last one counts")
+            << QStringList{"--at-end=stop", "--at-end", "restart"}
+            << ShowOverrides{{}, AtEnd::Restart, {}} << QStringList{} << "";
+        QTest::newRow("a wrong value")
+            << QStringList{"--at-end", "loop", "a.jpg"} << ShowOverrides{{}, {}, {}}
+            << QStringList{} << "--at-end takes restart or stop, not 'loop'";
+        QTest::newRow("no value") << QStringList{"a.jpg", "--at-end"} << ShowOverrides{}
+                                  << QStringList{} << "--at-end takes restart or stop, not ''";
+        QTest::newRow("after --, names") << QStringList{"--", "--shuffle"} << ShowOverrides{}
+                                         << QStringList{"/home/u/--shuffle"} << "";
+    }
+    void showOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(ShowOverrides, show);
+        QFETCH(QStringList, paths);
+        QFETCH(QString, error);
+        const CommandLine line = parseCommandLine(arguments, QStringLiteral("/home/u"));
+        QCOMPARE(line.error, error);
+        QCOMPARE(int(line.action),
+                 int(error.isEmpty() ? CommandLine::Action::Run : CommandLine::Action::Error));
+        if (error.isEmpty()) {
+            QCOMPARE(line.paths, paths);
+            QVERIFY(line.show == show);
+        }
+    }
+
+    void helpListsTheShowOptions()
+    {
+        for (const char *option : {"--shuffle", "--at-end restart|stop", "--captions"})
+            QVERIFY2(usageText().contains(QLatin1String(option)), option);
     }
 
     // What the session makes of the paths named, once start-up has run: the list, the
@@ -180,6 +232,10 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{"--bogus", "a.jpg"} << 2 << QByteArray()
             << QByteArray("vantaloop: unknown option '--bogus'\n"
+                          "Try 'vantaloop --help' for more information.\n");
+        QTest::newRow("a wrong end of the list")
+            << QStringList{"--at-end=never"} << 2 << QByteArray()
+            << QByteArray("vantaloop: --at-end takes restart or stop, not 'never'\n"
                           "Try 'vantaloop --help' for more information.\n");
     }
     void programWithoutDisplay()

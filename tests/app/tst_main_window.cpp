@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -242,7 +243,7 @@ private slots:
         }
         // The frame's File, Option and Help; the setup window's File, View, Control,
         // Option and Help; the popup; the two toolbars.
-        QCOMPARE(named, (7 + 4 + 2) + (7 + 7 + 6 + 4 + 2) + 6 + 14 + 10);
+        QCOMPARE(named, (7 + 5 + 2) + (7 + 7 + 6 + 5 + 2) + 7 + 14 + 10);
     }
 
     // The menu bar shows the setup window's menus only while it is the active child
@@ -835,8 +836,9 @@ private slots:
         QStringList captions;
         for (QAction *item : popup->actions())
             captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-        QCOMPARE(captions, (QStringList{"&Top Left", "Top &Right", "&Bottom Right", "Bottm &Left",
-                                        "-", "St&art Record", "St&op Record"}));
+        QCOMPARE(captions,
+                 (QStringList{"&Top Left", "Top &Right", "&Bottom Right", "Bottm &Left", "-",
+                              "St&art Record", "St&op Record", "-", "&Show Settings..."}));
         popup->actions().at(0)->trigger();
         QCOMPARE(p.window.floatingToolbar()->pos(), QPoint(0, 0));
         popup->actions().at(2)->trigger();
@@ -861,6 +863,61 @@ private slots:
         QCOMPARE(p.window.findChild<QLineEdit *>(QStringLiteral("txtIndex"))->text(), "0");
     }
 
+    // Show Settings, the last item of both Option menus and of the popup, opens one
+    // dialog; C in the picture window turns the captions on over the picture, keeps
+    // the choice, and leaves the window's size as it was.
+    void showSettingsAndTheCaptionsKey()
+    {
+        Program p;
+        for (const QMenu *menu : {p.window.mainMenus().option, p.window.setupMenus().option,
+                                  p.window.setupWindow()->popupMenu()}) {
+            QAction *last = menu->actions().last();
+            QCOMPARE(commandOf(last), Command::ShowSettings);
+            last->trigger();
+            QPointer<QWidget> dialog = p.window.showSettingsDialog();
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmShowSettings"));
+            QVERIFY(dialog->isModal());
+            last->trigger(); // asked again: the same window
+            QCOMPARE(p.window.showSettingsDialog(), dialog.data());
+            dialog->close();
+            QTRY_VERIFY(!dialog);
+        }
+
+        p.addPictures(2);
+        button(p.mainBar(), "Play")->trigger();
+        ImageWindow *image = p.window.imageWindow();
+        QTRY_VERIFY(image->isVisible());
+        const QRect geometry = image->geometry();
+        QVERIFY(!image->captionBand()->isVisible());
+        pressKey(image, Qt::Key_C);
+        QVERIFY(image->captionBand()->isVisible());
+        QCOMPARE(image->geometry(), geometry);
+        QCOMPARE(image->accessibleName(), QStringLiteral("Slide 1 of 2, 0.bmp"));
+        QVERIFY(p.session.showSettings().choices().captions);
+        QCOMPARE(p.fakes.settings.value(QStringLiteral("Show/captions")).toString(),
+                 QStringLiteral("true"));
+        button(p.mainBar(), "Next")->trigger();
+        QTRY_COMPARE(image->accessibleName(), QStringLiteral("Slide 2 of 2, 1.bmp"));
+        pressKey(p.window.floatingToolbar(), Qt::Key_C);
+        QVERIFY(!image->captionBand()->isVisible());
+
+        // The setup window's settings stay out of the settings file.
+        menuItem(p.window.setupMenus().view, "800x600")->trigger();
+        for (QRadioButton *place :
+             p.window.setupWindow()->findChildren<QRadioButton *>(QStringLiteral("optPos"))) {
+            if (place->text() == QStringLiteral("Bottom Right"))
+                place->click();
+        }
+        auto *time = p.window.setupWindow()->findChild<QLineEdit *>(QStringLiteral("txtTimer"));
+        time->selectAll();
+        QTest::keyClicks(time, QStringLiteral("7"));
+        QTest::keyClick(time, Qt::Key_Return);
+        QCOMPARE(p.session.playback().timerText(), QStringLiteral("7"));
+        p.fakes.settings.sync();
+        QCOMPARE(p.fakes.settings.allKeys(), QStringList{"Show/captions"});
+    }
+
     void setupWindowMenus()
     {
         Program p;
@@ -875,8 +932,9 @@ private slots:
                                                     "1152x882", "1280x1024", "1600x1200"}));
         QCOMPARE(captions(menus.control),
                  (QStringList{"Pre&vious", "&Next", "&Play", "P&ause", "&Stop", "&Back"}));
-        QCOMPARE(captions(menus.option), (QStringList{"Change &Attribute", "Change &Extension",
-                                                      "&Vanta Loop", "Slide &Demo"}));
+        QCOMPARE(captions(menus.option),
+                 (QStringList{"Change &Attribute", "Change &Extension", "&Vanta Loop",
+                              "Slide &Demo", "&Show Settings..."}));
         QCOMPARE(captions(menus.help), (QStringList{"&Help On", "&About"}));
         // The active setup window's menus stand in the menu bar.
         QStringList bar;

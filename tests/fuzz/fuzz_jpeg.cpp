@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer target: the whole JPEG path (header, EXIF orientation, decoding into the
+// libFuzzer target: the whole JPEG path (header, EXIF orientation and date taken, decoding into the
 // picture's buffer at full and reduced scale, CMYK, turning) must neither crash nor
 // touch memory it should not. Seeded with tests/fixtures/jpeg.
 #include "imaging/jpeg_decoder.h"
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // A small limit keeps declared sizes from costing the run real memory.
     constexpr qint64 limit = qint64(64) * 1024 * 1024;
+    (void)vantaloop::jpeg::exifDateTaken(bytes);
     (void)vantaloop::decodePictureData(bytes, {}, limit);
     (void)vantaloop::decodePictureData(bytes, QSize(7, 5), limit);
     return 0;

@@ -44,6 +44,8 @@ private slots:
                                           << "toolbars.html";
         QTest::newRow("image window") << "frmImage"
                                       << "playing.html";
+        QTest::newRow("show settings") << "frmShowSettings"
+                                       << "show-settings.html";
         // The frame without a child, the About box, message boxes: the contents.
         QTest::newRow("main window") << "mdiMovie" << QString();
         QTest::newRow("About box") << "frmAbout" << QString();

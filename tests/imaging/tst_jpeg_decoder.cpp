@@ -128,6 +128,49 @@ private slots:
         QCOMPARE(decoded.image.size(), QSize(40, 20));
     }
 
+    // The date taken, as exiftool writes it in either byte order; none where the file
+    // has no date, a blank one, or an EXIF block whose offsets lead outside it.
+    void dateTaken_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        QTest::addColumn<QDateTime>("taken");
+        const auto fixture = [](const char *name) {
+            QFile file(QStringLiteral(VANTALOOP_FIXTURES "/jpeg/") + QLatin1String(name));
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        };
+        const QDateTime june(QDate(2021, 6, 4), QTime(14, 3, 27));
+        QTest::newRow("Intel order") << fixture("exif-II-date-taken.jpg") << june;
+        QTest::newRow("Motorola order") << fixture("exif-MM-date-taken.jpg") << june;
+        QTest::newRow("blank date") << fixture("exif-blank-date-taken.jpg") << QDateTime();
+        QTest::newRow("orientation only") << fixture("exif-II-orientation-6.jpg") << QDateTime();
+        QTest::newRow("no EXIF") << halves() << QDateTime();
+        // A first directory whose EXIF pointer, or the date's offset, is 2^32 - 1.
+        const QByteArray pointer("II*\0\x08\0\0\0\x01\0\x69\x87\x04\0\x01\0\0\0", 18);
+        QTest::newRow("EXIF directory beyond the block")
+            << withExif(halves(), pointer + QByteArray("\xff\xff\xff\xff", 4)) << QDateTime();
+        const QByteArray dateEntry("\x01\0\x03\x90\x02\0\x14\0\0\0", 10);
+        QTest::newRow("date beyond the block")
+            << withExif(halves(), pointer + QByteArray("\x1a\0\0\0", 4) + QByteArray(4, '\0') +
+                                      dateEntry + QByteArray("\xff\xff\xff\xff", 4))
+            << QDateTime();
+        QTest::newRow("date cut short by the block's end")
+            << withExif(halves(), pointer + QByteArray("\x1a\0\0\0", 4) + QByteArray(4, '\0') +
+                                      dateEntry + QByteArray("\x28\0\0\0", 4) + "2021:06:04 14")
+            << QDateTime();
+        QTest::newRow("date ending the block")
+            << withExif(halves(), pointer + QByteArray("\x1a\0\0\0", 4) + QByteArray(4, '\0') +
+                                      dateEntry + QByteArray("\x28\0\0\0", 4) +
+                                      "2021:06:04 14:03:27")
+            << june;
+    }
+    void dateTaken()
+    {
+        QFETCH(QByteArray, jpeg);
+        QFETCH(QDateTime, taken);
+        QCOMPARE(jpeg::exifDateTaken(jpeg), taken);
+    }
+
     void noExifMeansUpright()
     {
         QCOMPARE(jpeg::exifOrientation(halves()), 1);

@@ -2,10 +2,13 @@
 #include "app/session.h"
 #include "player/slide_display.h"
 #include "support/fake_services.h"
+#include "support/seeded_random.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -70,6 +73,41 @@ struct Show {
             paths.append(testing::writePicture(dir, name, QSize(4, 3)));
         list.addPaths(paths);
         playback.setDisplay(&display);
+    }
+
+    // Runs a script of the user's commands and the timer's ticks: P Play, B Back,
+    // N Next, V Previous, T a tick.
+    void run(const QString &script)
+    {
+        for (const QChar c : script) {
+            switch (c.unicode()) {
+            case 'P':
+                playback.playForward();
+                break;
+            case 'B':
+                playback.playBackward();
+                break;
+            case 'N':
+                playback.stepNext();
+                break;
+            case 'V':
+                playback.stepPrevious();
+                break;
+            case 'T':
+                playback.timerTick();
+                break;
+            default:
+                qFatal("unknown command in a script");
+            }
+        }
+    }
+    // The list rows of the slides shown, in order.
+    QList<int> shownRows() const
+    {
+        QList<int> rows;
+        for (const QString &path : display.shown)
+            rows.append(int(paths.indexOf(path)));
+        return rows;
     }
 
     QList<int> marked() const
@@ -188,6 +226,163 @@ private slots:
         QVERIFY(show.marked().isEmpty());
         QCOMPARE(show.playback.indexText(), QString());
         QCOMPARE(show.playback.fileLabel(), QStringLiteral("File Name"));
+    }
+
+    // Stopping at the end: a playing show pauses on the last slide it reaches, in
+    // either direction; Next and Previous go no further; Play and Back start over.
+    // Starting again (the default) wraps as always.
+    void endOfTheList_data()
+    {
+        QTest::addColumn<int>("atEnd");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::addColumn<int>("state");
+        const int stop = int(AtEnd::Stop);
+        const int restart = int(AtEnd::Restart);
+        const int paused = int(PlayState::Paused);
+        const int forward = int(PlayState::Forward);
+        const int backward = int(PlayState::Backward);
+        const int stopped = int(PlayState::Stopped);
+        QTest::newRow("played forward, pauses on the last")
+            << stop << "PTTT" << QList<int>{0, 1, 2} << paused;
+        QTest::newRow("played backward, pauses on the first")
+            << stop << "BTTT" << QList<int>{2, 1, 0} << paused;
+        QTest::newRow("Next on the last goes no further")
+            << stop << "NNNN" << QList<int>{0, 1, 2} << stopped;
+        QTest::newRow("Previous on the first goes no further")
+            << stop << "NV" << QList<int>{0} << stopped;
+        QTest::newRow("Previous with nothing shown starts at the last")
+            << stop << "V" << QList<int>{2} << stopped;
+        QTest::newRow("Play on the last starts over")
+            << stop << "PTTTP" << QList<int>{0, 1, 2, 0} << forward;
+        QTest::newRow("Back on the first starts over")
+            << stop << "NB" << QList<int>{0, 2} << backward;
+        QTest::newRow("starting again wraps forward")
+            << restart << "PTTT" << QList<int>{0, 1, 2, 0} << forward;
+        QTest::newRow("starting again wraps backward")
+            << restart << "NBT" << QList<int>{0, 2, 1} << backward;
+    }
+    void endOfTheList()
+    {
+        QFETCH(int, atEnd);
+        QFETCH(QString, script);
+        QFETCH(QList<int>, shown);
+        QFETCH(int, state);
+        Show show;
+        show.playback.setAtEnd(AtEnd(atEnd));
+        show.run(script);
+        QCOMPARE(show.shownRows(), shown);
+        QCOMPARE(int(show.playback.playState()), state);
+        QCOMPARE(show.playback.showTimer().isActive(),
+                 state == int(PlayState::Forward) || state == int(PlayState::Backward));
+        QCOMPARE(show.playback.currentIndex(), shown.last());
+        QCOMPARE(show.playback.indexText(), QString::number(shown.last() + 1));
+        QCOMPARE(show.marked(), QList<int>{shown.last()});
+    }
+
+    // Shuffled, the show plays every slide once a round, the list keeps its order and
+    // the number box says where in the list the slide on screen stands.
+    void shufflePlaysRoundsOverTheSortedList_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {1u, 42u, 31337u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void shufflePlaysRoundsOverTheSortedList()
+    {
+        QFETCH(quint32, seed);
+        Show show({"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"});
+        show.playback.setRandomSource(testing::seededRandom(seed));
+        show.playback.setShuffle(true);
+        show.run(QStringLiteral("P") + QString(14, u'T'));
+        const QList<int> rows = show.shownRows();
+        QCOMPARE(rows.size(), 15);
+        QSet<QList<int>> rounds;
+        for (int r = 0; r < 3; ++r) {
+            QList<int> round = rows.mid(qsizetype(r) * 5, 5);
+            rounds.insert(round);
+            std::sort(round.begin(), round.end());
+            QCOMPARE(round, (QList<int>{0, 1, 2, 3, 4}));
+        }
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            QVERIFY(rows[i] != rows[i - 1]);
+        QVERIFY(rounds.size() > 1);
+        QCOMPARE(show.list.paths(), show.paths);
+        QCOMPARE(show.playback.indexText(), QString::number(rows.last() + 1));
+        QCOMPARE(show.marked(), QList<int>{rows.last()});
+
+        // Previous and Back retrace the order played.
+        show.run(QStringLiteral("VV"));
+        QCOMPARE(show.shownRows().mid(15), (QList<int>{rows[13], rows[12]}));
+        show.run(QStringLiteral("BT"));
+        QCOMPARE(show.shownRows().mid(17), (QList<int>{rows[11], rows[10]}));
+        // Forward again replays what was played.
+        show.run(QStringLiteral("PT"));
+        QCOMPARE(show.shownRows().mid(19), (QList<int>{rows[11], rows[12]}));
+
+        // Turned off, the show goes on in list order from the slide on screen.
+        show.playback.setShuffle(false);
+        show.run(QStringLiteral("T"));
+        QCOMPARE(show.shownRows().last(), (rows[12] + 1) % 5);
+    }
+
+    // Shuffled and stopping at the end: a round, then the show pauses; Play begins the
+    // next round with another slide.
+    void shuffleStopsAfterARound()
+    {
+        Show show({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+        show.playback.setRandomSource(testing::seededRandom(7));
+        show.playback.setShuffle(true);
+        show.playback.setAtEnd(AtEnd::Stop);
+        show.run(QStringLiteral("PTTTT"));
+        QList<int> round = show.shownRows();
+        QCOMPARE(round.size(), 4);
+        QCOMPARE(show.playback.playState(), PlayState::Paused);
+        const int last = round.last();
+        std::sort(round.begin(), round.end());
+        QCOMPARE(round, (QList<int>{0, 1, 2, 3}));
+        show.run(QStringLiteral("P"));
+        QCOMPARE(show.playback.playState(), PlayState::Forward);
+        QVERIFY(show.shownRows().last() != last);
+    }
+
+    // Slides added to the list during a shuffled show join the round; a slide chosen
+    // in the list is played now and the order goes on from it.
+    void shuffleFollowsTheList()
+    {
+        Show show({"a.bmp", "b.bmp"});
+        show.playback.setRandomSource(testing::seededRandom(5));
+        show.playback.setShuffle(true);
+        show.run(QStringLiteral("N"));
+        const int first = show.shownRows().last();
+        const QStringList more{
+            testing::writePicture(show.dir, QStringLiteral("c.bmp"), QSize(4, 3)),
+            testing::writePicture(show.dir, QStringLiteral("d.bmp"), QSize(4, 3))};
+        show.list.addPaths(more);
+        show.paths.append(more);
+        show.run(QStringLiteral("NNN"));
+        QList<int> round = show.shownRows().mid(1);
+        round.append(first);
+        std::sort(round.begin(), round.end());
+        QCOMPARE(round, (QList<int>{0, 1, 2, 3}));
+
+        show.playback.showEntry(1);
+        show.run(QStringLiteral("NV"));
+        QCOMPARE(show.shownRows().last(), 1);
+    }
+
+    // With shuffle on, the slide decoded ahead is the one the order brings next.
+    void shuffleDecodesTheNextOfItsOrderAhead()
+    {
+        Show show({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+        show.playback.setRandomSource(testing::seededRandom(13));
+        show.playback.setShuffle(true);
+        for (int i = 0; i < 9; ++i) {
+            show.run(QStringLiteral("N"));
+            const QString ahead = show.display.prefetched.last().first();
+            show.run(QStringLiteral("N"));
+            QCOMPARE(show.display.shown.last(), ahead);
+        }
     }
 
     void stateTable_data()

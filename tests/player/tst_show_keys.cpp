@@ -72,6 +72,14 @@ private slots:
         QTest::newRow("Return") << QKeyCombination(Qt::Key_Return) << window << none;
         QTest::newRow("Up") << QKeyCombination(Qt::Key_Up) << window << none;
         QTest::newRow("letter P") << QKeyCombination(Qt::Key_P) << window << none;
+
+        // C turns the captions on and off in a show window, in every play state; a
+        // Ctrl+C (copy) and a C typed elsewhere are not it.
+        QTest::newRow("C in a show window")
+            << QKeyCombination(Qt::Key_C) << window << all(Command::ToggleCaptions);
+        QTest::newRow("C elsewhere") << QKeyCombination(Qt::Key_C) << program << none;
+        QTest::newRow("Ctrl+C") << QKeyCombination(Qt::ControlModifier, Qt::Key_C) << window
+                                << none;
     }
     void eachKeysCommand()
     {
@@ -96,8 +104,9 @@ private slots:
         for (int key : {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_PageUp,
                         Qt::Key_MediaNext, Qt::Key_MediaPrevious})
             QTest::addRow("%x", key) << key << true;
-        for (int key : {Qt::Key_Space, Qt::Key_Escape, Qt::Key_MediaTogglePlayPause,
-                        Qt::Key_MediaPlay, Qt::Key_MediaPause, Qt::Key_MediaStop, Qt::Key_P})
+        for (int key :
+             {Qt::Key_Space, Qt::Key_Escape, Qt::Key_MediaTogglePlayPause, Qt::Key_MediaPlay,
+              Qt::Key_MediaPause, Qt::Key_MediaStop, Qt::Key_P, Qt::Key_C})
             QTest::addRow("%x", key) << key << false;
     }
     void onlySteppingRepeats()

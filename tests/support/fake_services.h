@@ -6,7 +6,9 @@
 #include "platform/screen_saver.h"
 #include "support/test_support.h"
 
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace vantaloop::testing {
 
@@ -26,16 +28,20 @@ struct FakeScreenSaver : platform::ScreenSaver {
 };
 
 // Every outside service a session takes, faked: questions answered from a script, the
-// help and the screen saver writing down what they are asked. The volumes are the
-// system's unless a test gives its own.
+// help and the screen saver writing down what they are asked, the settings in a file of
+// their own that goes with them. The volumes are the system's unless a test gives its
+// own.
 struct FakeServices {
     ScriptedPrompts prompts;
     FakeHelp help;
     FakeScreenSaver screenSaver;
+    QTemporaryDir settingsFolder;
+    QSettings settings{settingsFolder.filePath(QStringLiteral("settings.ini")),
+                       QSettings::IniFormat};
 
     SessionServices services(const platform::VolumeSource *volumes = nullptr)
     {
-        return {&prompts, volumes, &help, &screenSaver};
+        return {&prompts, volumes, &help, &screenSaver, &settings};
     }
 };
 

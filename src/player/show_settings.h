@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QSettings;
+
+namespace vantaloop {
+
+// What a show does after its last slide: start again from the first (as it always
+// did), or stay on the last one.
+enum class AtEnd { Restart, Stop };
+
+// The show's own choices, beside the setup window's: the play order, the end of the
+// list and the captions over the picture. All off, the show plays as it always did.
+struct ShowChoices {
+    bool shuffle = false;
+    AtEnd atEnd = AtEnd::Restart;
+    bool captions = false;
+
+    bool operator==(const ShowChoices &) const = default;
+};
+
+// Choices the command line makes for one run; those it leaves unset stay as kept.
+struct ShowOverrides {
+    std::optional<bool> shuffle;
+    std::optional<AtEnd> atEnd;
+    std::optional<bool> captions;
+
+    bool operator==(const ShowOverrides &) const = default;
+};
+
+// The names of the end-of-list choices on the command line and in the settings file.
+QString atEndName(AtEnd atEnd);
+std::optional<AtEnd> atEndFromName(const QString &name);
+
+// The show's choices in effect, and those kept between runs in the user's settings.
+// The user's choices (the Show Settings dialog, the captions key) are kept; the
+// command line's apply to this run only. A value in the settings file that the program
+// cannot read stands for the default.
+class ShowSettings : public QObject {
+    Q_OBJECT
+
+public:
+    // store: where the choices are kept; none keeps nothing between runs.
+    explicit ShowSettings(QSettings *store, QObject *parent = nullptr);
+
+    const ShowChoices &choices() const { return m_choices; }
+
+    // The user's choice: in effect at once, and kept. Only what the user changed is
+    // written, so a choice the command line made for this run is not kept unasked.
+    void choose(const ShowChoices &choices);
+    void toggleCaptions();
+    // The command line's choices, for this run only.
+    void overrideForRun(const ShowOverrides &overrides);
+
+signals:
+    void choicesChanged(const vantaloop::ShowChoices &choices);
+
+private:
+    void apply(const ShowChoices &choices);
+
+    QSettings *m_store;
+    ShowChoices m_choices;
+};
+
+} // namespace vantaloop

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/session.h"
+#include "player/show_settings.h"
+#include "player/show_settings_dialog.h"
+#include "support/fake_services.h"
+#include "support/layout_check.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantaloop;
+
+namespace {
+
+// A settings file of the user's, read afresh as at the next start of the program.
+struct SettingsFile {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Vantaloop.conf"));
+
+    ShowChoices readAtNextStart() const
+    {
+        QSettings store(path, QSettings::IniFormat);
+        return ShowSettings(&store).choices();
+    }
+    QStringList keys() const { return QSettings(path, QSettings::IniFormat).allKeys(); }
+};
+
+const ShowChoices allOn{true, AtEnd::Stop, true};
+
+} // namespace
+
+Q_DECLARE_METATYPE(vantaloop::ShowChoices)
+
+class ShowSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theDefaultsAreTheShowAsItWas()
+    {
+        SettingsFile file;
+        QCOMPARE(file.readAtNextStart(), ShowChoices{});
+        const ShowChoices defaults;
+        QVERIFY(!defaults.shuffle);
+        QCOMPARE(defaults.atEnd, AtEnd::Restart);
+        QVERIFY(!defaults.captions);
+        QCOMPARE(ShowSettings(nullptr).choices(), defaults);
+    }
+
+    // The user's choices come back at the next start; the captions key is a choice too.
+    void theUsersChoicesAreKept()
+    {
+        SettingsFile file;
+        {
+            QSettings store(file.path, QSettings::IniFormat);
+            ShowSettings settings(&store);
+            QSignalSpy changed(&settings, &ShowSettings::choicesChanged);
+            settings.choose(allOn);
+            QCOMPARE(settings.choices(), allOn);
+            QCOMPARE(changed.size(), 1);
+            settings.choose(allOn);
+            QCOMPARE(changed.size(), 1);
+        }
+        QCOMPARE(file.readAtNextStart(), allOn);
+        {
+            QSettings store(file.path, QSettings::IniFormat);
+            ShowSettings settings(&store);
+            settings.toggleCaptions();
+        }
+        QCOMPARE(file.readAtNextStart(), (ShowChoices{true, AtEnd::Stop, false}));
+    }
+
+    // The command line's choices hold for the run and are not kept; choosing another
+    // setting in the dialog afterwards does not keep them either.
+    void theCommandLinesChoicesAreForOneRun()
+    {
+        SettingsFile file;
+        QSettings store(file.path, QSettings::IniFormat);
+        ShowSettings settings(&store);
+        settings.overrideForRun({true, AtEnd::Stop, std::nullopt});
+        QCOMPARE(settings.choices(), (ShowChoices{true, AtEnd::Stop, false}));
+        QCOMPARE(file.readAtNextStart(), ShowChoices{});
+        ShowChoices choices = settings.choices();
+        choices.captions = true;
+        settings.choose(choices);
+        QCOMPARE(settings.choices(), allOn);
+        QCOMPARE(file.readAtNextStart(), (ShowChoices{false, AtEnd::Restart, true}));
+        // Unset, a choice stays as it was.
+        settings.overrideForRun({});
+        QCOMPARE(settings.choices(), allOn);
+    }
+
+    // What the program cannot read in the file stands for the default, and is
+    // replaced only when the user chooses again.
+    void unreadableValuesAreTheDefaults_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("shuffle: maybe") << "Show/shuffle"
+                                        << "maybe";
+        QTest::newRow("shuffle: empty") << "Show/shuffle"
+                                        << "";
+        QTest::newRow("end: sideways") << "Show/atEnd"
+                                       << "sideways";
+        QTest::newRow("end: Stop in capitals") << "Show/atEnd"
+                                               << "STOP";
+        QTest::newRow("captions: 2") << "Show/captions"
+                                     << "2";
+    }
+    void unreadableValuesAreTheDefaults()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        SettingsFile file;
+        QSettings(file.path, QSettings::IniFormat).setValue(key, value);
+        QCOMPARE(file.readAtNextStart(), ShowChoices{});
+        QCOMPARE(QSettings(file.path, QSettings::IniFormat).value(key).toString(), value);
+    }
+
+    void endOfListNames()
+    {
+        QCOMPARE(atEndFromName(QStringLiteral("restart")), AtEnd::Restart);
+        QCOMPARE(atEndFromName(QStringLiteral("stop")), AtEnd::Stop);
+        QCOMPARE(atEndFromName(QString()), std::nullopt);
+        for (const AtEnd atEnd : {AtEnd::Restart, AtEnd::Stop})
+            QCOMPARE(atEndFromName(atEndName(atEnd)), atEnd);
+    }
+
+    // The session's playback follows the choices; the show time, the view size and the
+    // other settings of the setup window are never written to the settings file.
+    void theSessionFollowsAndKeepsOnlyTheShowsChoices()
+    {
+        testing::FakeServices fakes;
+        QTemporaryDir dir;
+        Session session(fakes.services(), dir.path());
+        QVERIFY(!session.playback().shuffle());
+        session.showSettings().choose(allOn);
+        QVERIFY(session.playback().shuffle());
+        QCOMPARE(session.playback().atEnd(), AtEnd::Stop);
+        session.playback().setTimerText(QStringLiteral("9"));
+        session.playback().applyDisplayTime();
+        session.playback().takeTimeFromSlider(4);
+        session.showSettings().overrideForRun({false, AtEnd::Restart, false});
+        QVERIFY(!session.playback().shuffle());
+        QCOMPARE(session.playback().atEnd(), AtEnd::Restart);
+        fakes.settings.sync();
+        QCOMPARE(fakes.settings.allKeys(),
+                 (QStringList{"Show/atEnd", "Show/captions", "Show/shuffle"}));
+    }
+
+    // The dialog shows the choices in effect; OK makes the ones shown the user's,
+    // Cancel leaves everything as it was.
+    void dialogOkAndCancel_data()
+    {
+        QTest::addColumn<ShowChoices>("before");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK from the defaults") << ShowChoices{} << true;
+        QTest::newRow("Cancel from the defaults") << ShowChoices{} << false;
+        QTest::newRow("OK from all on") << allOn << true;
+        QTest::newRow("Cancel from all on") << allOn << false;
+    }
+    void dialogOkAndCancel()
+    {
+        QFETCH(ShowChoices, before);
+        QFETCH(bool, ok);
+        SettingsFile file;
+        QSettings store(file.path, QSettings::IniFormat);
+        ShowSettings settings(&store);
+        settings.choose(before);
+        ShowSettingsDialog dialog(&settings);
+        auto *shuffle = dialog.findChild<QCheckBox *>(QStringLiteral("chkShuffle"));
+        auto *restart = dialog.findChild<QRadioButton *>(QStringLiteral("optRestart"));
+        auto *stop = dialog.findChild<QRadioButton *>(QStringLiteral("optStop"));
+        auto *captions = dialog.findChild<QCheckBox *>(QStringLiteral("chkCaptions"));
+        QCOMPARE(shuffle->isChecked(), before.shuffle);
+        QCOMPARE(stop->isChecked(), before.atEnd == AtEnd::Stop);
+        QCOMPARE(restart->isChecked(), before.atEnd == AtEnd::Restart);
+        QCOMPARE(captions->isChecked(), before.captions);
+
+        shuffle->click();
+        (before.atEnd == AtEnd::Stop ? restart : stop)->click();
+        captions->click();
+        const ShowChoices flipped{!before.shuffle,
+                                  before.atEnd == AtEnd::Stop ? AtEnd::Restart : AtEnd::Stop,
+                                  !before.captions};
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        QCOMPARE(dialog.result(), ok ? QDialog::Accepted : QDialog::Rejected);
+        QCOMPARE(settings.choices(), ok ? flipped : before);
+        QCOMPARE(file.readAtNextStart(), ok ? flipped : before);
+    }
+
+    // Each control is named for a screen reader and reached with the keyboard: Tab
+    // goes round them, each access key works, and the texts fit at an 11-point font.
+    void dialogByKeyboard()
+    {
+        const testing::DesktopFont font(11);
+        ShowSettings settings(nullptr);
+        ShowSettingsDialog dialog(&settings);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Show Settings"));
+        QCOMPARE(testing::layoutFaults(&dialog), QStringList());
+
+        QStringList reached;
+        for (int i = 0; i < 6; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY2(!focus->accessibleName().isEmpty() || qobject_cast<QPushButton *>(focus),
+                     qPrintable(focus->objectName()));
+            reached.append(focus->objectName().isEmpty()
+                               ? qobject_cast<QPushButton *>(focus)->text().remove(u'&')
+                               : focus->objectName());
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(reached, (QStringList{"chkShuffle", "optRestart", "chkCaptions", "OK", "Cancel",
+                                       "chkShuffle"}));
+        for (const char *name : {"chkShuffle", "optRestart", "optStop", "chkCaptions"})
+            QVERIFY(!dialog.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty());
+
+        QTest::keyClick(&dialog, Qt::Key_S, Qt::AltModifier);
+        // An access key presses its control as a click that shows, a moment later.
+        QTRY_VERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("chkShuffle"))->isChecked());
+        QTest::keyClick(&dialog, Qt::Key_L, Qt::AltModifier);
+        QTRY_VERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("optStop"))->isChecked());
+        QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("chkCaptions"))->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(settings.choices(), allOn);
+    }
+};
+
+QTEST_MAIN(ShowSettingsTest)
+#include "tst_show_settings.moc"
