@@ -17,6 +17,7 @@ Session::Session(const SessionServices &services, const QString &workFolder)
     , m_source(m_volumes, m_prompts, &m_driveFolders)
     , m_recorder(&m_list, &m_playback, m_prompts, workFolder)
     , m_screenAwake(services.screenSaver)
+    , m_remote(&m_list, &m_playback)
 {
     // The user's edits make the document a changed one; what counts as a change is the
     // document's to say, not the setup window's.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/remote_control.h"
 #include "browse/folder_browser.h"
 #include "document/document_controller.h"
 #include "imaging/picture_loader.h"
@@ -57,6 +58,8 @@ public:
     DecodingPool &decoding() { return m_decoding; }
     ScreenAwake &screenAwake() { return m_screenAwake; }
     PointerHiding &pointerHiding() { return m_pointer; }
+    // What a remote control sees of the show and asks of it.
+    RemoteControl &remote() { return m_remote; }
 
     platform::UserPrompts *prompts() const { return m_prompts; }
     const platform::VolumeSource *volumes() const { return m_volumes; }
@@ -87,6 +90,7 @@ private:
     Recorder m_recorder;
     ScreenAwake m_screenAwake;
     PointerHiding m_pointer;
+    RemoteControl m_remote;
 };
 
 } // namespace vantaloop
