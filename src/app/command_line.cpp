@@ -3,6 +3,8 @@
 
 #include "app/version.h"
 #include "platform/name_pattern.h"
+#include "player/playback_controller.h"
+#include "player/presentation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,28 +20,94 @@ QString fullPath(const QString &path, const QString &currentFolder)
     return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+// The setup window's five places by their names there ("Upper Left"), and as a
+// British or American user may also call them.
+int positionNamed(const QString &name)
+{
+    static const std::pair<const char *, int> names[] = {
+        {"upper-left", presentation::UpperLeft},
+        {"top-left", presentation::UpperLeft},
+        {"upper-right", presentation::UpperRight},
+        {"top-right", presentation::UpperRight},
+        {"center", presentation::Center},
+        {"centre", presentation::Center},
+        {"bottom-left", presentation::BottomLeft},
+        {"lower-left", presentation::BottomLeft},
+        {"bottom-right", presentation::BottomRight},
+        {"lower-right", presentation::BottomRight},
+    };
+    for (const auto &[known, code] : names) {
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return code;
+    }
+    return -1;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments, const QString &currentFolder)
 {
     CommandLine line;
+    const auto refuse = [](const QString &error) {
+        return CommandLine{CommandLine::Action::Error, {}, error};
+    };
     bool options = true;
-    for (const QString &argument : arguments) {
-        if (options && argument == QLatin1String("--")) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!options || argument.size() < 2 || !argument.startsWith(u'-')) {
+            if (!argument.isEmpty())
+                line.paths.append(fullPath(argument, currentFolder));
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
             options = false;
-        } else if (options &&
-                   (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+            continue;
+        }
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
             return {CommandLine::Action::Help, {}, {}};
-        } else if (options && argument == QLatin1String("--version")) {
+        if (argument == QLatin1String("--version"))
             return {CommandLine::Action::Version, {}, {}};
-        } else if (options && argument.size() > 1 && argument.startsWith(u'-')) {
-            const QString error =
-                QCoreApplication::translate("CommandLine", "unknown option '%1'").arg(argument);
-            return {CommandLine::Action::Error, {}, error};
-        } else if (!argument.isEmpty()) {
-            line.paths.append(fullPath(argument, currentFolder));
+        if (argument == QLatin1String("--play")) {
+            line.play = true;
+            continue;
+        }
+        // The options that take a value: --name VALUE or --name=VALUE.
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = argument.left(equals);
+        if (name != QLatin1String("--time") && name != QLatin1String("--position"))
+            return refuse(tr("unknown option '%1'").arg(argument));
+        QString value;
+        if (equals >= 0)
+            value = argument.mid(equals + 1);
+        else if (i + 1 < arguments.size())
+            value = arguments.at(++i);
+        else
+            return refuse(tr("option '%1' needs a value").arg(name));
+        if (name == QLatin1String("--time")) {
+            bool number = false;
+            line.seconds = value.toInt(&number);
+            if (!number || line.seconds < PlaybackController::MinSeconds ||
+                line.seconds > PlaybackController::MaxSeconds) {
+                return refuse(tr("--time takes whole seconds from %1 to %2, not '%3'")
+                                  .arg(PlaybackController::MinSeconds)
+                                  .arg(PlaybackController::MaxSeconds)
+                                  .arg(value));
+            }
+        } else {
+            line.position = positionNamed(value);
+            if (line.position < 0)
+                return refuse(tr("--position takes CENTER, UPPER-LEFT, UPPER-RIGHT, "
+                                 "BOTTOM-LEFT or BOTTOM-RIGHT, not '%1'")
+                                  .arg(value));
         }
     }
+    if (line.play && line.paths.isEmpty())
+        return refuse(tr("--play needs a slide list, pictures or a folder to play"));
     return line;
 }
 
@@ -53,6 +121,14 @@ QString usageText()
                        "                one picture alone brings the pictures of its folder\n"
                        "  FOLDER...     every picture in the folder and in all folders below it\n"
                        "  LIST.vvv      open this slide list\n"
+                       "\n"
+                       "For this run only (a kiosk, an event):\n"
+                       "      --play    play the show at once, without the welcome screen\n"
+                       "      --time SECONDS\n"
+                       "                show each slide for SECONDS, 1 to 65\n"
+                       "      --position CENTER|UPPER-LEFT|UPPER-RIGHT|BOTTOM-LEFT|BOTTOM-RIGHT\n"
+                       "                where the picture stands on the screen\n"
+                       "A start while the program runs hands its list or pictures to it.\n"
                        "\n"
                        "  -h, --help    print this help and end\n"
                        "      --version print the version and end\n");

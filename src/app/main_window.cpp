@@ -90,6 +90,15 @@ MainWindow::MainWindow(const SessionServices &services, int welcomeMilliseconds)
                 syncPlayButtons(tlBar, state);
             });
     connect(&m_session.recorder(), &Recorder::recordingChanged, this, &MainWindow::showRecording);
+    // A remote's requests run as the toolbar's do.
+    RemoteControl &remote = m_session.remote();
+    remote.setCommands(&m_commands);
+    connect(&remote, &RemoteControl::raiseRequested, this, &MainWindow::comeToFront);
+    connect(&remote, &RemoteControl::openRequested, this, [this](const QStringList &paths) {
+        CommandLine line;
+        line.paths = paths;
+        takeCommandLine(line);
+    });
     // Files and folders dropped anywhere on the frame, the setup window included.
     setAcceptDrops(true);
 
@@ -195,6 +204,7 @@ void MainWindow::startUp()
     bindMenus(m_setupMenus);
     connect(m_setupWindow->popupMenu(), &QMenu::triggered, this, &MainWindow::runCommandOf);
     m_children.addSetupWindow(m_setupWindow);
+    m_setupWindow->setPositionCode(m_startPosition);
 
     s.document().newDocument();
 
@@ -337,6 +347,39 @@ void MainWindow::exitProgram()
     // Leaves the event loop at once. quit() would first offer every window a close,
     // which here would run the exit command a second time.
     QCoreApplication::exit(0);
+}
+
+void MainWindow::takeCommandLine(const CommandLine &line)
+{
+    if (line.seconds > 0)
+        m_session.playback().setShowTime(line.seconds);
+    if (line.position >= 0) {
+        m_startPosition = line.position;
+        if (m_setupWindow)
+            m_setupWindow->setPositionCode(line.position);
+    }
+    if (!m_startedUp) {
+        if (!line.paths.isEmpty()) {
+            connect(
+                this, &MainWindow::startUpFinished, this,
+                [this, paths = line.paths, play = line.play] {
+                    m_session.openFromCommandLine(paths, play);
+                },
+                Qt::SingleShotConnection);
+        }
+        return;
+    }
+    comeToFront();
+    m_session.openHandedOver(line.paths, line.play);
+}
+
+void MainWindow::comeToFront()
+{
+    showSetupWindow();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

@@ -69,7 +69,11 @@ public:
     // new untitled list (one picture alone brings the pictures of its folder) and its
     // first named picture, or its first entry, is shown; the list counts as unchanged.
     // When nothing named is a picture or a folder, the first is opened as a slide list.
-    void openFromCommandLine(const QStringList &paths);
+    // With play, the show plays from that slide (a list's first) at once.
+    void openFromCommandLine(const QStringList &paths, bool play = false);
+    // The same, for paths a later start of the program handed over: a show ends, and
+    // the save question comes first, as Open asks it.
+    void openHandedOver(const QStringList &paths, bool play);
 
     // The program ends: the help closes, record mode ends and the screen may sleep.
     void end();

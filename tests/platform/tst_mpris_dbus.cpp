@@ -11,7 +11,6 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,31 +39,6 @@ struct Published {
         session.remote().setCommands(&commands.table);
     }
 };
-
-// Runs playerctl on the bus while this process goes on serving it; its output, or a
-// failed check's text.
-struct Run {
-    bool ok = false;
-    QString output;
-};
-
-Run playerctl(const PrivateBus &bus, const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("playerctl"), QStringList{"--player=vantaloop"} + arguments);
-    if (!process.waitForStarted())
-        return {false, QStringLiteral("playerctl did not start: ") + process.errorString()};
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000))
-        return {false, QStringLiteral("playerctl did not end")};
-    const QString output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    const QString error = QString::fromUtf8(process.readAllStandardError()).trimmed();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {false, QStringLiteral("playerctl %1: %2").arg(arguments.join(' '), error)};
-    return {true, output};
-}
 
 // A call from another program on the bus, answered while this process serves it.
 QDBusMessage call(const QDBusConnection &client, const QString &interface, const QString &method,
@@ -164,14 +138,14 @@ private slots:
         Published show(bus.connect(QStringLiteral("program")));
         QCOMPARE(show.service.serviceName(), MprisService::BaseName);
         for (const QString &command : commands) {
-            const Run run = playerctl(bus, {command});
+            const testing::PlayerctlRun run = bus.playerctl({command});
             QVERIFY2(run.ok, qPrintable(run.output));
         }
-        const Run status = playerctl(bus, {"status"});
+        const testing::PlayerctlRun status = bus.playerctl({"status"});
         QVERIFY2(status.ok, qPrintable(status.output));
         QTEST(status.output, "status");
         QFETCH(QString, title);
-        const Run read = playerctl(bus, {"metadata", "--format", "{{title}}"});
+        const testing::PlayerctlRun read = bus.playerctl({"metadata", "--format", "{{title}}"});
         QVERIFY2(read.ok, qPrintable(read.output));
         QCOMPARE(read.output, title);
     }
@@ -287,7 +261,7 @@ private slots:
         QCOMPARE(open.first().at(0).toStringList(), QStringList{"/show/d e.png"});
     }
 
-    // A second program on the bus takes a name of its own; playerctl lists both.
+    // A second program on the bus takes a name of its own, as MPRIS asks.
     void aSecondProgramTakesItsOwnName()
     {
         PrivateBus bus;

@@ -6,8 +6,15 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace vantaloop::testing {
+
+// What a playerctl run printed, or why it failed.
+struct PlayerctlRun {
+    bool ok = false;
+    QString output;
+};
 
 // A session bus of the test's own, so nothing on the desktop's is touched.
 class PrivateBus {
@@ -49,6 +56,27 @@ public:
                    : QString();
     }
     QString address() const { return m_address; }
+    // Runs playerctl on this bus, on the program's player, while this process goes on
+    // serving the bus.
+    PlayerctlRun playerctl(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("playerctl"),
+                      QStringList{QStringLiteral("--player=vantaloop")} + arguments);
+        if (!process.waitForStarted())
+            return {false, QStringLiteral("playerctl did not start: ") + process.errorString()};
+        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000))
+            return {false, QStringLiteral("playerctl did not end")};
+        const QString output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        const QString error = QString::fromUtf8(process.readAllStandardError()).trimmed();
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return {false, QStringLiteral("playerctl %1: %2").arg(arguments.join(u' '), error)};
+        return {true, output};
+    }
+
     // A connection of its own, as another program on the bus would have.
     QDBusConnection connect(const QString &name)
     {
