@@ -131,7 +131,7 @@ void InstanceChannel::take()
                 socket->abort();
                 return;
             }
-            if (socket->bytesAvailable() < qint64(sizeof(quint32) + size))
+            if (socket->bytesAvailable() < qint64(sizeof(quint32)) + qint64(size))
                 return;
             socket->skip(sizeof(quint32));
             const std::optional<CommandLine> line = decodeHandOver(socket->read(size));

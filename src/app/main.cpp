@@ -2,10 +2,10 @@
 #include "app/command_line.h"
 #include "app/instance_channel.h"
 #include "app/main_window.h"
+#include "app/media_remote.h"
 #include "app/version.h"
 #include "platform/display_platform.h"
 #include "platform/file_names.h"
-#include "platform/media_remote.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -61,8 +61,7 @@ int main(int argc, char *argv[])
     window.takeCommandLine(line);
     QObject::connect(&channel, &InstanceChannel::handedOver, &window, &MainWindow::takeCommandLine);
     // The desktop's media controls drive the show as long as the program runs.
-    const std::unique_ptr<QObject> remote =
-        platform::publishMediaRemote(&window.session().remote());
+    const std::unique_ptr<QObject> remote = publishMediaRemote(&window.session().remote());
     window.show();
     return QApplication::exec();
 }

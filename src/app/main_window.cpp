@@ -358,19 +358,23 @@ void MainWindow::takeCommandLine(const CommandLine &line)
         if (m_setupWindow)
             m_setupWindow->setPositionCode(line.position);
     }
+    // The first is this program's own; later ones were handed over, and replace the
+    // list as Open does, even when they come during the welcome screen.
+    const bool own = !m_tookCommandLine;
+    m_tookCommandLine = true;
+    const auto open = [this, own, paths = line.paths, play = line.play] {
+        if (own)
+            m_session.openFromCommandLine(paths, play);
+        else
+            m_session.openHandedOver(paths, play);
+    };
     if (!m_startedUp) {
-        if (!line.paths.isEmpty()) {
-            connect(
-                this, &MainWindow::startUpFinished, this,
-                [this, paths = line.paths, play = line.play] {
-                    m_session.openFromCommandLine(paths, play);
-                },
-                Qt::SingleShotConnection);
-        }
+        if (!line.paths.isEmpty())
+            connect(this, &MainWindow::startUpFinished, this, open, Qt::SingleShotConnection);
         return;
     }
     comeToFront();
-    m_session.openHandedOver(line.paths, line.play);
+    open();
 }
 
 void MainWindow::comeToFront()

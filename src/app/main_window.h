@@ -123,6 +123,7 @@ private:
     QPointer<QWidget> m_about;
     bool m_greet = true;
     int m_startPosition = -1; // the command line's picture place, until start-up
+    bool m_tookCommandLine = false;
     bool m_started = false;
     bool m_startedUp = false;
     bool m_ending = false; // the exit command was answered Yes

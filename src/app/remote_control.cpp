@@ -1,10 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/remote_control.h"
 
+#include "app/command_table.h"
 #include "player/playback_controller.h"
 #include "slides/slide_list_model.h"
 
 namespace vantaloop {
+
+namespace {
+
+void run(const CommandTable *commands, Command command)
+{
+    if (commands)
+        commands->run(command);
+}
+
+} // namespace
 
 RemoteControl::RemoteControl(SlideListModel *list, PlaybackController *playback, QObject *parent)
     : QObject(parent)
@@ -56,38 +67,38 @@ bool RemoteControl::canControl() const
 void RemoteControl::play()
 {
     if (status() != Status::Playing)
-        run(Command::Play);
+        run(m_commands, Command::Play);
 }
 
 void RemoteControl::pause()
 {
     if (status() == Status::Playing)
-        run(Command::Pause);
+        run(m_commands, Command::Pause);
 }
 
 void RemoteControl::playPause()
 {
-    run(status() == Status::Playing ? Command::Pause : Command::Play);
+    run(m_commands, status() == Status::Playing ? Command::Pause : Command::Play);
 }
 
 void RemoteControl::stop()
 {
-    run(Command::Stop);
+    run(m_commands, Command::Stop);
 }
 
 void RemoteControl::next()
 {
-    run(Command::Next);
+    run(m_commands, Command::Next);
 }
 
 void RemoteControl::previous()
 {
-    run(Command::Previous);
+    run(m_commands, Command::Previous);
 }
 
 void RemoteControl::quit()
 {
-    run(Command::Exit);
+    run(m_commands, Command::Exit);
 }
 
 void RemoteControl::raise()
@@ -99,12 +110,6 @@ void RemoteControl::open(const QStringList &paths)
 {
     if (!paths.isEmpty())
         emit openRequested(paths);
-}
-
-void RemoteControl::run(Command command)
-{
-    if (m_commands)
-        m_commands->run(command);
 }
 
 void RemoteControl::refresh()

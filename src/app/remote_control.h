@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/command_table.h"
-
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 namespace vantaloop {
 
+class CommandTable;
 class PlaybackController;
 class SlideListModel;
 
@@ -63,7 +62,6 @@ signals:
     void openRequested(const QStringList &paths);
 
 private:
-    void run(Command command);
     // Compares what a remote sees with what it saw last and tells what changed.
     void refresh();
 

@@ -5,14 +5,12 @@
 #include <memory>
 
 namespace vantaloop {
-class RemoteControl;
-}
 
-namespace vantaloop::platform {
+class RemoteControl;
 
 // Lets the desktop's media controls drive the show through remote, for as long as the
 // returned object lives: an MPRIS 2 player on the session bus on Linux. Windows has no
 // such service here (null); the show keys still take its media keys.
 std::unique_ptr<QObject> publishMediaRemote(RemoteControl *remote);
 
-} // namespace vantaloop::platform
+} // namespace vantaloop

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/media_remote.h"
+#include "app/media_remote.h"
 
-namespace vantaloop::platform {
+namespace vantaloop {
 
 // Windows offers its media overlay only to packaged programs; the multimedia keys reach
 // the show through the show keys instead.
@@ -10,4 +10,4 @@ std::unique_ptr<QObject> publishMediaRemote(RemoteControl * /*remote*/)
     return nullptr;
 }
 
-} // namespace vantaloop::platform
+} // namespace vantaloop

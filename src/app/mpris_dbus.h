@@ -7,10 +7,8 @@
 #include <QVariantMap>
 
 namespace vantaloop {
-class RemoteControl;
-}
 
-namespace vantaloop::platform {
+class RemoteControl;
 
 // The show as an MPRIS 2 media player (org.mpris.MediaPlayer2.vantaloop) on a D-Bus bus,
 // the session bus by default: the desktop's media controls, playerctl and a phone
@@ -41,4 +39,4 @@ private:
     QString m_name;
 };
 
-} // namespace vantaloop::platform
+} // namespace vantaloop

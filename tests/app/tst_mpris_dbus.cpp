@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/session.h"
-#include "platform/mpris_dbus.h"
+#include "app/mpris_dbus.h"
 #include "support/fake_services.h"
 #include "support/private_bus.h"
 #include "support/show_commands.h"
@@ -16,7 +16,6 @@
 #include <QTest>
 
 using namespace vantaloop;
-using platform::MprisService;
 using vantaloop::testing::PrivateBus;
 
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/mpris_dbus.h"
+#include "app/mpris_dbus.h"
 
+#include "app/media_remote.h"
 #include "app/remote_control.h"
-#include "platform/media_remote.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace vantaloop::platform {
+namespace vantaloop {
 
 const QString MprisService::ObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString MprisService::BaseName = QStringLiteral("org.mpris.MediaPlayer2.vantaloop");
@@ -256,6 +256,6 @@ std::unique_ptr<QObject> publishMediaRemote(RemoteControl *remote)
     return std::make_unique<MprisService>(remote);
 }
 
-} // namespace vantaloop::platform
+} // namespace vantaloop
 
 #include "mpris_dbus.moc"
