@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QtEndian>
 
 namespace vantaloop {
 
@@ -19,6 +20,55 @@ constexpr quint32 Magic = 0x564c4f31; // "VLO1"
 constexpr quint32 MaxBytes = 16 * 1024 * 1024;
 // The listening program's answer once it has taken a hand-over.
 constexpr char Taken = 'T';
+
+// Big-endian numbers and UTF-16 strings as QDataStream writes them, read without ever
+// going past the end of the bytes.
+class HandOverReader {
+public:
+    explicit HandOverReader(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+    }
+    quint32 left() const { return quint32(m_bytes.size() - m_at); }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+    bool byte(quint8 &value)
+    {
+        if (left() < 1)
+            return false;
+        value = quint8(m_bytes.at(m_at++));
+        return true;
+    }
+    bool number(quint32 &value)
+    {
+        if (left() < 4)
+            return false;
+        value = qFromBigEndian<quint32>(m_bytes.constData() + m_at);
+        m_at += 4;
+        return true;
+    }
+    bool text(QString &value)
+    {
+        quint32 size = 0;
+        if (!number(size))
+            return false;
+        if (size == NullText) {
+            value = QString();
+            return true;
+        }
+        if (size % 2 != 0 || size > left())
+            return false;
+        value = QStringLiteral("");
+        for (quint32 i = 0; i < size; i += 2)
+            value.append(QChar(qFromBigEndian<quint16>(m_bytes.constData() + m_at + i)));
+        m_at += size;
+        return true;
+    }
+
+private:
+    static constexpr quint32 NullText = 0xffffffff;
+    const QByteArray &m_bytes;
+    qsizetype m_at = 0;
+};
 
 QByteArray framed(const QByteArray &payload)
 {
@@ -41,17 +91,29 @@ QByteArray encodeHandOver(const CommandLine &line)
 
 std::optional<CommandLine> decodeHandOver(const QByteArray &bytes)
 {
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_4);
+    // Read by hand rather than by QDataStream, which trusts a count or a length it reads
+    // and would reserve gigabytes for a stranger's few bytes.
+    HandOverReader in(bytes);
     quint32 magic = 0;
-    CommandLine line;
-    qint32 seconds = 0;
-    qint32 position = -1;
-    in >> magic >> line.paths >> line.play >> seconds >> position;
-    if (in.status() != QDataStream::Ok || magic != Magic || !in.atEnd())
+    quint32 count = 0;
+    if (!in.number(magic) || magic != Magic || !in.number(count) || count > in.left() / 4)
         return std::nullopt;
-    line.seconds = seconds;
-    line.position = position;
+    CommandLine line;
+    for (quint32 i = 0; i < count; ++i) {
+        QString path;
+        if (!in.text(path))
+            return std::nullopt;
+        line.paths.append(path);
+    }
+    quint8 play = 0;
+    quint32 seconds = 0;
+    quint32 position = 0;
+    // Only what encodeHandOver writes: a flag is 0 or 1, and nothing follows.
+    if (!in.byte(play) || play > 1 || !in.number(seconds) || !in.number(position) || !in.atEnd())
+        return std::nullopt;
+    line.play = play == 1;
+    line.seconds = qint32(seconds);
+    line.position = qint32(position);
     return line;
 }
 

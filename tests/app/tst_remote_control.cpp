@@ -49,17 +49,25 @@ void reach(Remote &r, Start start)
     }
 }
 
-using Request = void (RemoteControl::*)();
-
 // What a remote asks, by name for the table of cases.
 enum class Ask { Play, Pause, PlayPause, Stop, Next, Previous };
 
 void ask(RemoteControl &remote, Ask request)
 {
-    static constexpr Request requests[] = {&RemoteControl::play,      &RemoteControl::pause,
-                                           &RemoteControl::playPause, &RemoteControl::stop,
-                                           &RemoteControl::next,      &RemoteControl::previous};
-    (remote.*requests[int(request)])();
+    switch (request) {
+    case Ask::Play:
+        return remote.play();
+    case Ask::Pause:
+        return remote.pause();
+    case Ask::PlayPause:
+        return remote.playPause();
+    case Ask::Stop:
+        return remote.stop();
+    case Ask::Next:
+        return remote.next();
+    case Ask::Previous:
+        return remote.previous();
+    }
 }
 
 } // namespace
@@ -71,12 +79,13 @@ private slots:
     // Each request from each state of the show: the status and slide a remote sees after.
     void requestsDriveTheShow_data()
     {
-        QTest::addColumn<Start>("start");
-        QTest::addColumn<Ask>("request");
-        QTest::addColumn<Status>("status");
+        // The enumerations go into the table as numbers.
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("request");
+        QTest::addColumn<int>("status");
         QTest::addColumn<int>("slide");
         const auto row = [](const char *name, Start start, Ask request, Status status, int slide) {
-            QTest::newRow(name) << start << request << status << slide;
+            QTest::newRow(name) << int(start) << int(request) << int(status) << slide;
         };
         row("stopped: play", Start::Stopped, Ask::Play, Status::Playing, 1);
         row("stopped: pause", Start::Stopped, Ask::Pause, Status::Stopped, 0);
@@ -100,12 +109,12 @@ private slots:
     }
     void requestsDriveTheShow()
     {
-        QFETCH(Start, start);
-        QFETCH(Ask, request);
+        QFETCH(int, start);
+        QFETCH(int, request);
         Remote r;
-        reach(r, start);
-        ask(r.remote, request);
-        QTEST(r.remote.status(), "status");
+        reach(r, Start(start));
+        ask(r.remote, Ask(request));
+        QTEST(int(r.remote.status()), "status");
         QTEST(r.remote.slide().number, "slide");
         QCOMPARE(r.remote.slide().count, 3);
         QCOMPARE(r.remote.canControl(), true);
@@ -128,9 +137,8 @@ private slots:
     {
         Remote r(0);
         QVERIFY(!r.remote.canControl());
-        for (const Request request : {&RemoteControl::play, &RemoteControl::playPause,
-                                      &RemoteControl::next, &RemoteControl::previous}) {
-            (r.remote.*request)();
+        for (const Ask request : {Ask::Play, Ask::PlayPause, Ask::Next, Ask::Previous}) {
+            ask(r.remote, request);
             QCOMPARE(r.remote.status(), Status::Stopped);
             QCOMPARE(r.remote.slide(), (RemoteControl::Slide{}));
         }

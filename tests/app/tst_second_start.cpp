@@ -81,11 +81,32 @@ private slots:
         other[0] = 'X';
         QTest::newRow("another's magic") << other;
         QTest::newRow("text") << QByteArray("--play /a.jpg");
+        QByteArray flag = good;
+        flag[flag.size() - 9] = 2;
+        QTest::newRow("a flag neither 0 nor 1") << flag;
     }
     void notAHandOver()
     {
         QFETCH(QByteArray, bytes);
         QVERIFY(!decodeHandOver(bytes));
+    }
+
+    // The hand-over written by hand as its README describes it reads as that.
+    void handWrittenHandOvers()
+    {
+        QFile file(QStringLiteral(VANTALOOP_FIXTURES "/handover/play-two-pictures.bin"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::optional<CommandLine> line = decodeHandOver(file.readAll());
+        QVERIFY(line);
+        QCOMPARE(line->paths,
+                 (QStringList{"/home/u/Pictures/a.jpg", QStringLiteral("/home/u/Bilder/ü ß.png")}));
+        QCOMPARE(line->play, true);
+        QCOMPARE(line->seconds, 10);
+        QCOMPARE(line->position, 0);
+        QFile bare(QStringLiteral(VANTALOOP_FIXTURES "/handover/nothing-named.bin"));
+        QVERIFY(bare.open(QIODevice::ReadOnly));
+        const QByteArray bytes = bare.readAll();
+        QCOMPARE(encodeHandOver(CommandLine{}), bytes);
     }
 
     // A later start hands over and hears that it was taken.
