@@ -70,6 +70,8 @@ private:
     qsizetype m_at = 0;
 };
 
+} // namespace
+
 QByteArray framed(const QByteArray &payload)
 {
     QByteArray bytes;
@@ -77,8 +79,6 @@ QByteArray framed(const QByteArray &payload)
     out << quint32(payload.size());
     return bytes + payload;
 }
-
-} // namespace
 
 QByteArray encodeHandOver(const CommandLine &line)
 {

@@ -49,5 +49,7 @@ private:
 // A command line as handed over, and back; nullopt for bytes that are not one.
 QByteArray encodeHandOver(const CommandLine &line);
 std::optional<CommandLine> decodeHandOver(const QByteArray &bytes);
+// Bytes as they go over the channel: their size (32 bits, big-endian) first.
+QByteArray framed(const QByteArray &payload);
 
 } // namespace vantaloop

@@ -2,7 +2,6 @@
 #include "app/instance_channel.h"
 #include "support/private_bus.h"
 
-#include <QDataStream>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QLocalSocket>
@@ -33,14 +32,6 @@ bool handOverFromAside(const CommandLine &line, const QString &channel)
     if (!QTest::qWaitFor([&] { return handing.isFinished(); }, 20000))
         return false;
     return handing.result();
-}
-
-QByteArray framed(const QByteArray &payload)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << quint32(payload.size());
-    return bytes + payload;
 }
 
 } // namespace
