@@ -3,6 +3,8 @@
 
 #include "app/version.h"
 #include "platform/name_pattern.h"
+#include "player/playback_controller.h"
+#include "player/presentation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,32 +47,107 @@ bool takeShowOption(const QStringList &arguments, qsizetype &at, ShowOverrides &
     return true;
 }
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+// The setup window's five places by their names there ("Upper Left"), and as a
+// British or American user may also call them.
+int positionNamed(const QString &name)
+{
+    static const std::pair<const char *, int> names[] = {
+        {"upper-left", presentation::UpperLeft},
+        {"top-left", presentation::UpperLeft},
+        {"upper-right", presentation::UpperRight},
+        {"top-right", presentation::UpperRight},
+        {"center", presentation::Center},
+        {"centre", presentation::Center},
+        {"bottom-left", presentation::BottomLeft},
+        {"lower-left", presentation::BottomLeft},
+        {"bottom-right", presentation::BottomRight},
+        {"lower-right", presentation::BottomRight},
+    };
+    for (const auto &[known, code] : names) {
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return code;
+    }
+    return -1;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments, const QString &currentFolder)
 {
     CommandLine line;
+    const auto only = [](CommandLine::Action action) {
+        CommandLine done;
+        done.action = action;
+        return done;
+    };
+    const auto refuse = [&only](const QString &error) {
+        CommandLine refused = only(CommandLine::Action::Error);
+        refused.error = error;
+        return refused;
+    };
     bool options = true;
-    for (qsizetype at = 0; at < arguments.size(); ++at) {
-        const QString &argument = arguments[at];
-        QString error;
-        if (options && takeShowOption(arguments, at, line.show, error)) {
-            if (!error.isEmpty())
-                return {CommandLine::Action::Error, {}, error, {}};
-        } else if (options && argument == QLatin1String("--")) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!options || argument.size() < 2 || !argument.startsWith(u'-')) {
+            if (!argument.isEmpty())
+                line.paths.append(fullPath(argument, currentFolder));
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
             options = false;
-        } else if (options &&
-                   (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
-            return {CommandLine::Action::Help, {}, {}, {}};
-        } else if (options && argument == QLatin1String("--version")) {
-            return {CommandLine::Action::Version, {}, {}, {}};
-        } else if (options && argument.size() > 1 && argument.startsWith(u'-')) {
-            error = QCoreApplication::translate("CommandLine", "unknown option '%1'").arg(argument);
-            return {CommandLine::Action::Error, {}, error, {}};
-        } else if (!argument.isEmpty()) {
-            line.paths.append(fullPath(argument, currentFolder));
+            continue;
+        }
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return only(CommandLine::Action::Help);
+        if (argument == QLatin1String("--version"))
+            return only(CommandLine::Action::Version);
+        QString error;
+        if (takeShowOption(arguments, i, line.show, error)) {
+            if (!error.isEmpty())
+                return refuse(error);
+            continue;
+        }
+        if (argument == QLatin1String("--play")) {
+            line.play = true;
+            continue;
+        }
+        // The options that take a value: --name VALUE or --name=VALUE.
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = argument.left(equals);
+        if (name != QLatin1String("--time") && name != QLatin1String("--position"))
+            return refuse(tr("unknown option '%1'").arg(argument));
+        QString value;
+        if (equals >= 0)
+            value = argument.mid(equals + 1);
+        else if (i + 1 < arguments.size())
+            value = arguments.at(++i);
+        else
+            return refuse(tr("option '%1' needs a value").arg(name));
+        if (name == QLatin1String("--time")) {
+            bool number = false;
+            line.seconds = value.toInt(&number);
+            if (!number || line.seconds < PlaybackController::MinSeconds ||
+                line.seconds > PlaybackController::MaxSeconds) {
+                return refuse(tr("--time takes whole seconds from %1 to %2, not '%3'")
+                                  .arg(PlaybackController::MinSeconds)
+                                  .arg(PlaybackController::MaxSeconds)
+                                  .arg(value));
+            }
+        } else {
+            line.position = positionNamed(value);
+            if (line.position < 0)
+                return refuse(tr("--position takes CENTER, UPPER-LEFT, UPPER-RIGHT, "
+                                 "BOTTOM-LEFT or BOTTOM-RIGHT, not '%1'")
+                                  .arg(value));
         }
     }
+    if (line.play && line.paths.isEmpty())
+        return refuse(tr("--play needs a slide list, pictures or a folder to play"));
     return line;
 }
 
@@ -90,6 +167,13 @@ QString usageText()
                        "                after the last slide, start again or stop there\n"
                        "  --captions    show the slide's number, name and date on the picture\n"
                        "                (these three hold for this run; Show Settings keeps them)\n"
+                       "For this run only (a kiosk, an event):\n"
+                       "      --play    play the show at once, without the welcome screen\n"
+                       "      --time SECONDS\n"
+                       "                show each slide for SECONDS, 1 to 65\n"
+                       "      --position CENTER|UPPER-LEFT|UPPER-RIGHT|BOTTOM-LEFT|BOTTOM-RIGHT\n"
+                       "                where the picture stands on the screen\n"
+                       "A start while the program runs hands its list or pictures to it.\n"
                        "\n"
                        "  -h, --help    print this help and end\n"
                        "      --version print the version and end\n");

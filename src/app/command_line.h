@@ -23,10 +23,15 @@ struct CommandLine {
     QStringList paths; // full and clean, in the order given
     QString error;
     ShowOverrides show; // the show's choices for this run
+    // For this run only; the setup window's own values where not given.
+    bool play = false; // play the paths' show at once
+    int seconds = 0;   // the show time, 1 to 65; 0: not given
+    int position = -1; // the picture's place (presentation::Position); -1: not given
 };
 
 // arguments: those after the program's name, decoded as file names. Relative paths are
-// taken from currentFolder. "--" ends the options; "-" alone is a name.
+// taken from currentFolder. "--" ends the options; "-" alone is a name. An option's value
+// follows it, or is joined to it with "=" (--time=10).
 CommandLine parseCommandLine(const QStringList &arguments, const QString &currentFolder);
 
 QString usageText();

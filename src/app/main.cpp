@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
+#include "app/instance_channel.h"
 #include "app/main_window.h"
+#include "app/media_remote.h"
 #include "app/version.h"
 #include "platform/display_platform.h"
 #include "platform/file_names.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -42,19 +45,24 @@ int main(int argc, char *argv[])
     // Only the exit command ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A program already running takes this start's command line; this one ends.
+    if (InstanceChannel::handOver(line))
+        return 0;
+    InstanceChannel channel;
+    channel.listen();
+
     MainWindow window;
     window.session().showSettings().overrideForRun(line.show);
-    if (!line.paths.isEmpty()) {
-        // Pictures and folders are shown at once, as an image viewer shows them; a
-        // slide list is opened after the welcome screen, as it always was.
-        bool pictures = false;
-        for (const QString &path : line.paths)
-            pictures = pictures || FileSource::isPictureOrFolder(path);
-        window.setGreeting(!pictures);
-        QObject::connect(
-            &window, &MainWindow::startUpFinished, &window,
-            [&window, paths = line.paths] { window.session().openFromCommandLine(paths); });
-    }
+    // Pictures and folders are shown at once, as an image viewer shows them, and a show
+    // to play starts at once; a slide list is opened after the welcome screen, as it
+    // always was.
+    const bool pictures =
+        std::any_of(line.paths.begin(), line.paths.end(), FileSource::isPictureOrFolder);
+    window.setGreeting(!pictures && !line.play);
+    window.takeCommandLine(line);
+    QObject::connect(&channel, &InstanceChannel::handedOver, &window, &MainWindow::takeCommandLine);
+    // The desktop's media controls drive the show as long as the program runs.
+    const std::unique_ptr<QObject> remote = publishMediaRemote(&window.session().remote());
     window.show();
     return QApplication::exec();
 }

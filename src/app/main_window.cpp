@@ -91,6 +91,15 @@ MainWindow::MainWindow(const SessionServices &services, int welcomeMilliseconds)
                 syncPlayButtons(tlBar, state);
             });
     connect(&m_session.recorder(), &Recorder::recordingChanged, this, &MainWindow::showRecording);
+    // A remote's requests run as the toolbar's do.
+    RemoteControl &remote = m_session.remote();
+    remote.setCommands(&m_commands);
+    connect(&remote, &RemoteControl::raiseRequested, this, &MainWindow::comeToFront);
+    connect(&remote, &RemoteControl::openRequested, this, [this](const QStringList &paths) {
+        CommandLine line;
+        line.paths = paths;
+        takeCommandLine(line);
+    });
     // Files and folders dropped anywhere on the frame, the setup window included.
     setAcceptDrops(true);
 
@@ -199,6 +208,7 @@ void MainWindow::startUp()
     bindMenus(m_setupMenus);
     connect(m_setupWindow->popupMenu(), &QMenu::triggered, this, &MainWindow::runCommandOf);
     m_children.addSetupWindow(m_setupWindow);
+    m_setupWindow->setPositionCode(m_startPosition);
 
     s.document().newDocument();
 
@@ -356,6 +366,43 @@ void MainWindow::exitProgram()
     // Leaves the event loop at once. quit() would first offer every window a close,
     // which here would run the exit command a second time.
     QCoreApplication::exit(0);
+}
+
+void MainWindow::takeCommandLine(const CommandLine &line)
+{
+    if (line.seconds > 0)
+        m_session.playback().setShowTime(line.seconds);
+    if (line.position >= 0) {
+        m_startPosition = line.position;
+        if (m_setupWindow)
+            m_setupWindow->setPositionCode(line.position);
+    }
+    // The first is this program's own; later ones were handed over, and replace the
+    // list as Open does, even when they come during the welcome screen.
+    const bool own = !m_tookCommandLine;
+    m_tookCommandLine = true;
+    const auto open = [this, own, paths = line.paths, play = line.play] {
+        if (own)
+            m_session.openFromCommandLine(paths, play);
+        else
+            m_session.openHandedOver(paths, play);
+    };
+    if (!m_startedUp) {
+        if (!line.paths.isEmpty())
+            connect(this, &MainWindow::startUpFinished, this, open, Qt::SingleShotConnection);
+        return;
+    }
+    comeToFront();
+    open();
+}
+
+void MainWindow::comeToFront()
+{
+    showSetupWindow();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/command_line.h"
 #include "app/command_table.h"
 #include "app/desktop_services.h"
 #include "app/frame_children.h"
@@ -58,6 +59,10 @@ public:
     // Whether start-up shows the welcome screen (it does unless told otherwise before
     // the window is first shown): pictures opened from the file manager come at once.
     void setGreeting(bool greet) { m_greet = greet; }
+    // What a command line asks of this run, this program's or one a later start handed
+    // over: the show time and the picture's place at once, the paths (and the show,
+    // with --play) once start-up has run. A later start's bring the frame to the front.
+    void takeCommandLine(const CommandLine &line);
 
 signals:
     // The exit command was answered Yes: the program is ending.
@@ -97,6 +102,8 @@ private:
     void setViewSize(Command viewSize);
     void showRecording(bool on);
     void exitProgram();
+    // Raise from a remote, or a later start: the frame comes to the front.
+    void comeToFront();
 
     QString m_appFolder;
     StartFolders m_folders;
@@ -120,6 +127,8 @@ private:
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_showSettings;
     bool m_greet = true;
+    int m_startPosition = -1; // the command line's picture place, until start-up
+    bool m_tookCommandLine = false;
     bool m_started = false;
     bool m_startedUp = false;
     bool m_ending = false; // the exit command was answered Yes

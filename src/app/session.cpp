@@ -4,6 +4,8 @@
 #include "platform/busy_cursor.h"
 #include "platform/help_display.h"
 
+#include <algorithm>
+
 namespace vantaloop {
 
 Session::Session(const SessionServices &services, const QString &workFolder)
@@ -19,6 +21,7 @@ Session::Session(const SessionServices &services, const QString &workFolder)
     , m_screenAwake(services.screenSaver)
     , m_showSettings(services.settings)
     , m_caption(&m_playback, &m_list, &m_showSettings)
+    , m_remote(&m_list, &m_playback)
 {
     // The user's edits make the document a changed one; what counts as a change is the
     // document's to say, not the setup window's.
@@ -46,7 +49,22 @@ void Session::end()
     m_screenAwake.release();
 }
 
-void Session::openFromCommandLine(const QStringList &paths)
+void Session::openHandedOver(const QStringList &paths, bool play)
+{
+    if (paths.isEmpty())
+        return;
+    // A slide list asks for itself when it is opened; pictures make a new list here.
+    const bool pictures = std::any_of(paths.begin(), paths.end(), FileSource::isPictureOrFolder);
+    if (pictures) {
+        if (!m_document.mayReplaceList())
+            return;
+        m_playback.stopPlay();
+        m_document.newDocument();
+    }
+    openFromCommandLine(paths, play);
+}
+
+void Session::openFromCommandLine(const QStringList &paths, bool play)
 {
     if (paths.isEmpty())
         return;
@@ -58,7 +76,8 @@ void Session::openFromCommandLine(const QStringList &paths)
                        : FileSource::gatherItems(paths);
     }
     if (gathered.passedOver.size() == paths.size()) {
-        m_document.openFile(paths.first());
+        if (m_document.openFile(paths.first()) && play)
+            m_playback.playFrom(0);
         return;
     }
     m_setup.addFiles(gathered.paths, gathered.skipped, gathered.passedOver);
@@ -71,7 +90,9 @@ void Session::openFromCommandLine(const QStringList &paths)
             break;
         }
     }
-    if (row >= 0)
+    if (row >= 0 && play)
+        m_playback.playFrom(row);
+    else if (row >= 0)
         m_playback.showEntry(row);
 }
 

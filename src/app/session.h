@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/remote_control.h"
 #include "browse/folder_browser.h"
 #include "document/document_controller.h"
 #include "imaging/picture_loader.h"
@@ -65,6 +66,8 @@ public:
     ShowSettings &showSettings() { return m_showSettings; }
     // The caption over the slide on screen, while captions are on.
     SlideCaption &caption() { return m_caption; }
+    // What a remote control sees of the show and asks of it.
+    RemoteControl &remote() { return m_remote; }
 
     platform::UserPrompts *prompts() const { return m_prompts; }
     const platform::VolumeSource *volumes() const { return m_volumes; }
@@ -74,7 +77,11 @@ public:
     // new untitled list (one picture alone brings the pictures of its folder) and its
     // first named picture, or its first entry, is shown; the list counts as unchanged.
     // When nothing named is a picture or a folder, the first is opened as a slide list.
-    void openFromCommandLine(const QStringList &paths);
+    // With play, the show plays from that slide (a list's first) at once.
+    void openFromCommandLine(const QStringList &paths, bool play = false);
+    // The same, for paths a later start of the program handed over: a show ends, and
+    // the save question comes first, as Open asks it.
+    void openHandedOver(const QStringList &paths, bool play);
 
     // The program ends: the help closes, record mode ends and the screen may sleep.
     void end();
@@ -97,6 +104,7 @@ private:
     PointerHiding m_pointer;
     ShowSettings m_showSettings;
     SlideCaption m_caption;
+    RemoteControl m_remote;
 };
 
 } // namespace vantaloop

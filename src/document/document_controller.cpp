@@ -167,25 +167,25 @@ void DocumentController::openDocument()
         openPath(path);
 }
 
-void DocumentController::openFile(const QString &path)
+bool DocumentController::openFile(const QString &path)
 {
-    if (savePrompt())
-        openPath(path);
+    return savePrompt() && openPath(path);
 }
 
-void DocumentController::openPath(const QString &path)
+bool DocumentController::openPath(const QString &path)
 {
     {
         const platform::BusyCursor busy;
         emit listAboutToBeReplaced();
         if (!loadDocument(path))
-            return; // the list, its name and the caption stay as they were
+            return false; // the list, its name and the caption stay as they were
         m_currentFile = path;
         addRecentFile(path);
         updateCaption();
         emit setupWindowRequested();
     }
     emit floatingToolbarRequested();
+    return true;
 }
 
 void DocumentController::openRecentFile(int index)

@@ -47,7 +47,11 @@ public slots:
     void openDocument();
     // Opens the list file at path as Open opens the one chosen in its dialog: for a
     // list named on the command line.
-    void openFile(const QString &path);
+    // False when the list was kept (its file could not be read).
+    bool openFile(const QString &path);
+    // The save question, as Open asks it before the list is replaced: false when the
+    // list must stay (the user wanted it saved and saving failed).
+    bool mayReplaceList() { return savePrompt(); }
     void saveDocumentAs();
     // Menu element index of the recent-file entries (element 0 is the separator).
     void openRecentFile(int index);
@@ -68,7 +72,7 @@ private:
     // Reads a list file into the slide list; false, with a message, when it cannot.
     bool loadDocument(const QString &path);
     // Open's work once the save question is answered and the file is known.
-    void openPath(const QString &path);
+    bool openPath(const QString &path);
     bool writeList(const QString &path);
     // False when path is the file that was opened shortened and the user does not want
     // the entries that were left out lost.

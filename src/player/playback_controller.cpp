@@ -317,6 +317,19 @@ void PlaybackController::showEntry(int row)
     showCurrentSlide();
 }
 
+void PlaybackController::playFrom(int row)
+{
+    if (listIsEmpty())
+        return;
+    setPlayState(PlayState::Forward);
+    m_timer.stop();
+    unmarkCurrent();
+    showEntry(row);
+    if (m_display)
+        m_display->bringToTop();
+    m_timer.start();
+}
+
 void PlaybackController::entriesRemoved()
 {
     const int count = m_list->count();
@@ -336,6 +349,13 @@ void PlaybackController::setSliderValue(int value)
 {
     m_sliderValue = value;
     emit sliderValueChanged(value);
+}
+
+void PlaybackController::setShowTime(int seconds)
+{
+    m_timerText = QString::number(seconds);
+    emit timerTextChanged(m_timerText);
+    applyDisplayTime();
 }
 
 void PlaybackController::setShowInterval(int milliseconds)

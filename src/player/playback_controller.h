@@ -64,6 +64,8 @@ public:
     // The show timer's interval. Changing it restarts a running countdown, so a new
     // time is felt at once; setting the same interval again does not.
     void setShowInterval(int milliseconds);
+    // The show time as if typed in the box and entered (the command line's).
+    void setShowTime(int seconds);
 
 public slots:
     void playForward();
@@ -81,6 +83,8 @@ public slots:
     // A double-click on an entry: it becomes the current slide (-1 for none) and is
     // shown; the play state is kept, so a running show goes on from there.
     void showEntry(int row);
+    // The show plays forward from the entry at row, shown at once.
+    void playFrom(int row);
     // Entries were removed from the list: a current slide beyond its end becomes the
     // last one, and with none left the show timer stops (the play state is kept).
     void entriesRemoved();

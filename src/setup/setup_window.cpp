@@ -291,6 +291,12 @@ void SetupWindow::updatePositionFocus()
         button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void SetupWindow::setPositionCode(int code)
+{
+    if (code >= 0 && code < int(optPos.size()))
+        optPos[size_t(code)]->setChecked(true);
+}
+
 int SetupWindow::positionCode() const
 {
     for (size_t i = 0; i < optPos.size(); ++i) {

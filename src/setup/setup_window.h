@@ -38,6 +38,8 @@ public:
     // The floating toolbar's right-button menu; its items name their commands.
     QMenu *popupMenu() const { return mnuPopup; }
     int positionCode() const;
+    // Selects the position button of code, as the user's click would.
+    void setPositionCode(int code);
 
 signals:
     void positionChosen(int code);

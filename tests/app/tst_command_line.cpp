@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/session.h"
 #include "platform/file_names.h"
+#include "player/presentation.h"
 #include "player/slide_display.h"
 #include "support/fake_services.h"
 
@@ -157,6 +158,67 @@ private slots:
             QVERIFY2(usageText().contains(QLatin1String(option)), option);
     }
 
+    // The options for one run: their values, and a clear refusal of what is out of range.
+    void runOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("play");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("error");
+        const auto row = [](const char *name, const QStringList &arguments, bool play, int seconds,
+                            int position, const QString &error = {}) {
+            QTest::newRow(name) << arguments << play << seconds << position << error;
+        };
+        row("none given", {"a.vvv"}, false, 0, -1);
+        row("--play a list", {"--play", "a.vvv"}, true, 0, -1);
+        row("--play after the paths", {"a.jpg", "b.jpg", "--play"}, true, 0, -1);
+        row("--time 1, the least", {"--time", "1", "a.vvv"}, false, 1, -1);
+        row("--time=65, the most", {"--time=65", "a.vvv"}, false, 65, -1);
+        row("--position by the setup window's name", {"--position", "upper-left", "a.vvv"}, false,
+            0, presentation::UpperLeft);
+        row("--position=CENTER", {"--position=CENTER", "a.vvv"}, false, 0, presentation::Center);
+        row("--position CENTRE", {"--position", "CENTRE", "a.vvv"}, false, 0, presentation::Center);
+        row("--position TOP-RIGHT", {"--position", "TOP-RIGHT", "a.vvv"}, false, 0,
+            presentation::UpperRight);
+        row("--position Bottom-Left", {"--position", "Bottom-Left", "a.vvv"}, false, 0,
+            presentation::BottomLeft);
+        row("--position BOTTOM-RIGHT", {"--position", "BOTTOM-RIGHT", "a.vvv"}, false, 0,
+            presentation::BottomRight);
+        row("all three", {"--play", "--time", "7", "--position", "top-left", "pics"}, true, 7,
+            presentation::UpperLeft);
+        const QString seconds = "--time takes whole seconds from 1 to 65, not '%1'";
+        row("--time 0", {"--time", "0", "a.vvv"}, false, 0, -1, seconds.arg("0"));
+        row("--time 66", {"--time", "66", "a.vvv"}, false, 0, -1, seconds.arg("66"));
+        row("--time -5", {"--time", "-5", "a.vvv"}, false, 0, -1, seconds.arg("-5"));
+        row("--time 2.5", {"--time=2.5", "a.vvv"}, false, 0, -1, seconds.arg("2.5"));
+        row("--time empty", {"--time=", "a.vvv"}, false, 0, -1, seconds.arg(""));
+        row("--time a name", {"--time", "a.vvv"}, false, 0, -1, seconds.arg("a.vvv"));
+        row("--time without a value", {"a.vvv", "--time"}, false, 0, -1,
+            "option '--time' needs a value");
+        row("--position elsewhere", {"--position", "middle", "a.vvv"}, false, 0, -1,
+            "--position takes CENTER, UPPER-LEFT, UPPER-RIGHT, BOTTOM-LEFT or BOTTOM-RIGHT, "
+            "not 'middle'");
+        row("--play with nothing", {"--play", "--time", "5"}, false, 0, -1,
+            "--play needs a slide list, pictures or a folder to play");
+        row("--play takes no value", {"--play=yes", "a.vvv"}, false, 0, -1,
+            "unknown option '--play=yes'");
+    }
+    void runOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        const CommandLine line = parseCommandLine(arguments, QStringLiteral("/home/u"));
+        QCOMPARE(line.error, error);
+        QCOMPARE(line.action,
+                 error.isEmpty() ? CommandLine::Action::Run : CommandLine::Action::Error);
+        QTEST(line.play, "play");
+        QTEST(line.seconds, "seconds");
+        QTEST(line.position, "position");
+        if (error.isEmpty())
+            QVERIFY(!line.paths.isEmpty());
+    }
+
     // What the session makes of the paths named, once start-up has run: the list, the
     // picture shown, the messages, and whether the list counts as changed.
     void openFromCommandLine_data()
@@ -214,6 +276,89 @@ private slots:
         QVERIFY(t.session.document().currentFile().endsWith(QStringLiteral("Untitle.vvv")));
     }
 
+    // --play: the show plays at once, from the picture that would be shown, or from a
+    // list's first slide; a list that cannot be read plays nothing.
+    void playFromCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<PlayState>("state");
+        QTest::newRow("one picture: from that one")
+            << QStringList{"pics/b.png"} << "pics/b.png" << PlayState::Forward;
+        QTest::newRow("a folder: from its first")
+            << QStringList{"pics"} << "pics/a.jpg" << PlayState::Forward;
+        QTest::newRow("a list: from its first")
+            << QStringList{"list.vvv"} << "pics/a.jpg" << PlayState::Forward;
+        QTest::newRow("not a list: nothing plays")
+            << QStringList{"pics/notes.txt"} << "" << PlayState::Stopped;
+    }
+    void playFromCommandLine()
+    {
+        QFETCH(QStringList, named);
+        QFETCH(QString, shown);
+        Start s;
+        s.session.openFromCommandLine(s.paths(named), true);
+        QCOMPARE(s.display.shown, s.paths(shown.isEmpty() ? QStringList{} : QStringList{shown}));
+        QTEST(s.session.playback().playState(), "state");
+        QVERIFY(!s.session.document().modified());
+    }
+
+    // A later start's paths: the save question first, as Open asks it; a show ends.
+    void openHandedOver_data()
+    {
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<int>("questions");
+        // A list opens as Open opens it, which leaves the changed mark as it was.
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("pictures over an unchanged list: no question")
+            << QStringList{"pics/b.png"} << false << QList<bool>{}
+            << QStringList{"pics/a.jpg", "pics/b.png", "pics/c.webp"} << 0 << false;
+        QTest::newRow("pictures over a changed list: asked, not saved")
+            << QStringList{"pics/sub/d.tiff", "pics/a.jpg"} << true << QList<bool>{false}
+            << QStringList{"pics/a.jpg", "pics/sub/d.tiff"} << 1 << false;
+        QTest::newRow("a list over a changed list: asked once")
+            << QStringList{"list.vvv"} << true << QList<bool>{false} << QStringList{"pics/a.jpg"}
+            << 1 << true;
+    }
+    void openHandedOver()
+    {
+        QFETCH(QStringList, named);
+        QFETCH(bool, changed);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, list);
+        Start s;
+        s.session.slideList().addPaths(s.paths({"pics/c.webp", "pics/sub/d.tiff"}));
+        s.session.document().setModified(changed);
+        s.session.playback().playForward();
+        s.fakes.prompts.answers = answers;
+        s.session.openHandedOver(s.paths(named), false);
+        QCOMPARE(s.session.slideList().paths(), s.paths(list));
+        QTEST(int(s.fakes.prompts.questions.size()), "questions");
+        QCOMPARE(s.session.playback().playState(), PlayState::Stopped);
+        QTEST(s.session.document().modified(), "modified");
+    }
+
+    // Saving was wanted and failed: the changed list stays, and nothing plays over it.
+    void aFailedSaveKeepsTheList()
+    {
+        Start s;
+        const QStringList before = s.paths({"pics/c.webp"});
+        s.session.slideList().addPaths(before);
+        s.session.document().setModified(true);
+        // The untitled list's folder cannot be written: it is a file.
+        QFile::remove(s.session.document().currentFile());
+        QDir().mkpath(s.session.document().currentFile());
+        s.fakes.prompts.answers = {true};
+        s.session.openHandedOver(s.paths({"pics/a.jpg"}), true);
+        QCOMPARE(s.session.slideList().paths(), before);
+        QVERIFY(s.session.document().modified());
+        QCOMPARE(s.session.playback().playState(), PlayState::Stopped);
+        QCOMPARE(s.fakes.prompts.messages.size(), 1);
+    }
+
     // The real program, with no display at all: --help and --version print and end,
     // an unknown option is refused with exit code 2; none opens a window.
     void programWithoutDisplay_data()
@@ -236,6 +381,10 @@ private slots:
         QTest::newRow("a wrong end of the list")
             << QStringList{"--at-end=never"} << 2 << QByteArray()
             << QByteArray("vantaloop: --at-end takes restart or stop, not 'never'\n"
+                          "Try 'vantaloop --help' for more information.\n");
+        QTest::newRow("--time out of range")
+            << QStringList{"--play", "--time", "90", "a.vvv"} << 2 << QByteArray()
+            << QByteArray("vantaloop: --time takes whole seconds from 1 to 65, not '90'\n"
                           "Try 'vantaloop --help' for more information.\n");
     }
     void programWithoutDisplay()

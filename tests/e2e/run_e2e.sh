@@ -16,14 +16,26 @@ work=$(mktemp -d)
 user=$(mktemp -d) # the program's cache and settings folders
 log=$work/vantaloop.log
 pid=
+bus_pid=
 finish() {
     if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     fi
+    if [[ -n $bus_pid ]]; then
+        kill "$bus_pid" 2>/dev/null || true
+    fi
     rm -rf "$work" "$user"
 }
 trap finish EXIT
+
+# A session bus and a runtime folder of the run's own: the program's media player and
+# its channel for later starts never meet the desktop's (nor a program running there).
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+bus_pid=${bus##*$'\n'}
+mkdir -m 700 "$user/runtime"
+export XDG_RUNTIME_DIR=$user/runtime
 
 failures=0
 check() { # description, expected, actual
@@ -504,6 +516,46 @@ if main=$(wait_window "$(printf '%s' "$work/png_run/Untitle.vvv" | sed 's/[.[\*^
     fi
 else
     echo "FAIL: the copy in png_run showed no main window"
+    failures=$((failures + 1))
+fi
+end_run
+
+# Remote control and a second start: a kiosk's command line plays at once at its time
+# and place, playerctl drives the running program, and a later start hands its
+# pictures over and ends with 0, opening no second window.
+remote() { playerctl --player=vantaloop "$@" 2>/dev/null || true; }
+start_with --play --time 60 --position upper-left "$work/shots/shot.png"
+if image=$(wait_window "View Image" 30); then
+    check "--play --position upper-left shows the picture in the corner" "0 0 240 180" \
+        "$(wait_value 5 "0 0 240 180" geometry "$image")"
+    check "... playing, as playerctl reads it" Playing "$(wait_value 10 Playing remote status)"
+    check "... its title the file name" shot.png "$(remote metadata title)"
+    remote pause
+    check "playerctl pause pauses" Paused "$(wait_value 10 Paused remote status)"
+    remote next
+    check "playerctl next steps to the next picture" other.jpg \
+        "$(wait_value 10 other.jpg remote metadata title)"
+    check "... slide 1 of 2" "1 of 2" \
+        "$(wait_value 10 "1 of 2" remote metadata --format '{{xesam:trackNumber}} of {{vantaloop:slideCount}}')"
+    remote previous
+    check "playerctl previous steps back" shot.png "$(wait_value 10 shot.png remote metadata title)"
+    remote play
+    check "playerctl play plays" Playing "$(wait_value 10 Playing remote status)"
+    remote stop
+    check "playerctl stop stops" Stopped "$(wait_value 10 Stopped remote status)"
+    check "... and the picture window goes" yes "$(wait_until 10 unmapped "$image" && echo yes || echo no)"
+
+    status=0
+    timeout 30 env QT_QPA_PLATFORM=xcb "$work/vantaloop" --play "$work/shots/other.jpg" \
+        >>"$log" 2>&1 || status=$?
+    check "a second start hands over and ends with 0" 0 "$status"
+    check "... the running program plays its picture" "Playing other.jpg" \
+        "$(wait_value 10 "Playing other.jpg" remote metadata --format '{{status}} {{title}}')"
+    check "... one program on the bus" 1 "$(playerctl --list-all 2>/dev/null | grep -c vantaloop)"
+    check "... one main window" 1 \
+        "$(xdotool search --onlyvisible --name ' - Play Image Files ' 2>/dev/null | wc -l)"
+else
+    echo "FAIL: --play showed no image window"
     failures=$((failures + 1))
 fi
 end_run
