@@ -89,8 +89,14 @@ qint64 Decoder::workingBytes() const
 {
     const qint64 perPixel =
         m_library->info.have_animation ? AnimationBytesPerPixel : StillBytesPerPixel;
-    return imageBytes(m_size, QImage::Format_Grayscale8) * perPixel +
-           imageBytes(m_size, m_library->format);
+    const qint64 grey = imageBytes(m_size, QImage::Format_Grayscale8);
+    const qint64 picture = imageBytes(m_size, m_library->format);
+    // A header's size can make the product overflow: such a picture is past every limit,
+    // told by a figure that still leaves room to add the file and the fitted copy.
+    constexpr qint64 PastEveryLimit = std::numeric_limits<qint64>::max() / 4;
+    if (grey > (PastEveryLimit - picture) / perPixel)
+        return PastEveryLimit;
+    return grey * perPixel + picture;
 }
 
 bool Decoder::takeHeader()

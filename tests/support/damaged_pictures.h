@@ -333,6 +333,10 @@ inline QList<DamagedPicture> damagedPictures()
     const QByteArray avif = bytesOf(fixture(QStringLiteral("heif/halves.avif")));
     rows.append({"avif truncated", avif.first(avif.size() / 2), F::Damaged});
     rows.append({"avif impossible size", heifDeclaring(avif, 30000, 30000), F::TooLarge});
+    // Found by fuzzing: a size whose working memory overflowed 64 bits in the count.
+    rows.append({"jxl size past every count",
+                 bytesOf(fixture(QStringLiteral("jxl/size-overflows-working-memory.jxl"))),
+                 F::TooLarge});
     const QByteArray jxl = bytesOf(fixture(QStringLiteral("jxl/lossy.jxl")));
     rows.append({"jxl truncated", jxl.first(jxl.size() / 2), F::Damaged});
     rows.append({"jxl garbage after the signature", QByteArray("\xff\x0a garbage"), F::Damaged});
