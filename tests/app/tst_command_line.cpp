@@ -14,26 +14,12 @@ using namespace vantaloop;
 
 namespace {
 
-// Writes down the pictures the session shows.
-class ShownPictures : public SlideDisplay {
-public:
-    QStringList shown;
-    void showPicture(const QString &path, std::function<void(bool)> done) override
-    {
-        shown.append(path);
-        done(true);
-    }
-    void prefetch(const QStringList &) override {}
-    void bringToTop() override {}
-    void hideWindow() override {}
-};
-
 // pics/ a.jpg, b.png, c.webp, notes.txt;  pics/sub/ d.tiff;  list.vvv naming pics/a.jpg
 struct Start {
     QTemporaryDir dir;
     testing::FakeServices fakes;
     Session session{fakes.services(), dir.path()};
-    ShownPictures display;
+    testing::ShownPictures display;
 
     Start()
     {

@@ -17,15 +17,6 @@ namespace {
 
 const QString fixtures = QStringLiteral(VANTALOOP_FIXTURES "/jpeg/");
 
-// Shows every picture at once.
-class InstantDisplay : public SlideDisplay {
-public:
-    void showPicture(const QString &, std::function<void(bool)> done) override { done(true); }
-    void prefetch(const QStringList &) override {}
-    void bringToTop() override {}
-    void hideWindow() override {}
-};
-
 // What a screen reader reads as the widget's name.
 QString readName(QWidget *widget)
 {
@@ -106,7 +97,7 @@ private slots:
         testing::FakeServices fakes;
         QTemporaryDir dir;
         Session session(fakes.services(), dir.path());
-        InstantDisplay display;
+        testing::ShownPictures display;
         session.playback().setDisplay(&display);
         const QString dated = fixtures + "exif-II-date-taken.jpg";
         session.slideList().addPaths({fixtures + "cmyk.jpg", dated});

@@ -10,19 +10,6 @@ using namespace vantaloop;
 
 namespace {
 
-class CountingDisplay : public SlideDisplay {
-public:
-    QStringList shown;
-    void showPicture(const QString &path, std::function<void(bool)> done) override
-    {
-        shown.append(path);
-        done(true);
-    }
-    void prefetch(const QStringList &) override {}
-    void bringToTop() override {}
-    void hideWindow() override {}
-};
-
 // Ten real pictures 0.bmp to 9.bmp in the list.
 struct Setup {
     QTemporaryDir dir;
@@ -34,7 +21,7 @@ struct Setup {
     PlaybackController &playback = session.playback();
     DocumentController &document = session.document();
     SetupController &setup = session.setup();
-    CountingDisplay display;
+    testing::ShownPictures display;
 
     explicit Setup(int pictures = 10)
     {

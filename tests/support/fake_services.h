@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "platform/help_display.h"
 #include "platform/screen_saver.h"
+#include "player/slide_display.h"
 #include "support/test_support.h"
 
 #include <QSettings>
@@ -13,6 +14,20 @@
 namespace vantaloop::testing {
 
 // Records what the program asks of its help.
+// A show window that shows every picture at once and writes down which.
+class ShownPictures : public SlideDisplay {
+public:
+    QStringList shown;
+    void showPicture(const QString &path, std::function<void(bool)> done) override
+    {
+        shown.append(path);
+        done(true);
+    }
+    void prefetch(const QStringList &) override {}
+    void bringToTop() override {}
+    void hideWindow() override {}
+};
+
 struct FakeHelp : platform::HelpDisplay {
     QStringList calls;
     void showContents() override { calls.append(QStringLiteral("contents")); }
