@@ -23,6 +23,7 @@
 #include "platform/user_prompts.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
+#include "player/transition.h"
 #include "slides/list_file.h"
 #include "support/fake_services.h"
 #include "tools/attribute_tool.h"
@@ -34,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -42,6 +44,7 @@
 #include <cmath>
 #include <cstdio>
 #include <dirent.h>
+#include <functional>
 #include <jxl/decode.h>
 #include <jxl/resizable_parallel_runner.h>
 #include <libheif/heif.h>
@@ -794,6 +797,53 @@ int listFile(int n)
     return 0;
 }
 
+// One frame of a transition composed into a frame the size of the show, as the image
+// window paints it, beside a plain copy of a picture of the same size into the same
+// frame: what painting a slide costs without a transition.
+int transition(QSize size)
+{
+    constexpr int frames = 240;
+    const auto picture = [size](int seed) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                line[x] = qRgb((x * seed) & 255, (y * 3 + seed) & 255, ((x ^ y) + seed) & 255);
+        }
+        return image;
+    };
+    const QRect place(QPoint(0, 0), size);
+    const TransitionScene scene{picture(1), place, picture(7), place};
+    QImage frame(size, QImage::Format_RGB32);
+    const auto perFrame = [&](const std::function<void(QPainter &, qreal)> &paint) {
+        QList<double> times;
+        for (int i = 0; i < frames; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            {
+                QPainter painter(&frame);
+                paint(painter, qreal(i) / frames);
+            }
+            times.append(ms(timer.nsecsElapsed()));
+        }
+        return percentile(times, 0.5);
+    };
+    const double copy =
+        perFrame([&](QPainter &painter, qreal) { painter.drawImage(0, 0, scene.to); });
+    std::printf("transition frames of %dx%d, median of %d each\n", size.width(), size.height(),
+                frames);
+    std::printf("plain copy of a picture: %.2f ms\n", copy);
+    for (const TransitionStyle style :
+         {TransitionStyle::Crossfade, TransitionStyle::ThroughBlack}) {
+        const double each = perFrame([&](QPainter &painter, qreal progress) {
+            paintTransitionFrame(painter, style, progress, scene);
+        });
+        std::printf("%s: %.2f ms a frame, %.2f x a plain copy\n", qPrintable(transitionName(style)),
+                    each, each / copy);
+    }
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: vantaloop-bench decode FILE [--size WxH]\n"
@@ -802,7 +852,8 @@ int usage()
                          "       vantaloop-bench walk DIR\n"
                          "       vantaloop-bench make-tree DIR FOLDERS FILES\n"
                          "       vantaloop-bench listfile N\n"
-                         "       vantaloop-bench tools DIR\n");
+                         "       vantaloop-bench tools DIR\n"
+                         "       vantaloop-bench transition [--size WxH]\n");
     return 2;
 }
 
@@ -841,5 +892,9 @@ int main(int argc, char *argv[])
         return listFile(args[1].toInt());
     if (command == QLatin1String("tools") && args.size() == 2)
         return fileTools(args[1]);
+    if (command == QLatin1String("transition")) {
+        const QString size = args.value(1) == QLatin1String("--size") ? args.value(2) : QString();
+        return transition(size.isEmpty() ? QSize(1920, 1080) : parseSize(size));
+    }
     return usage();
 }

@@ -20,27 +20,45 @@ QString fullPath(const QString &path, const QString &currentFolder)
     return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 
-// --shuffle, --captions, --at-end restart|stop (or --at-end=stop): the show's choices for
-// this run. at: the option's place, moved past a value taken from the next argument.
-// False when argument is none of them; error says what is wrong with one.
+// --shuffle, --captions, --at-end restart|stop, --transition none|crossfade|black,
+// --transition-time SECONDS (each valued option also as --option=value): the show's
+// choices for this run. at: the option's place, moved past a value taken from the next
+// argument. False when argument is none of them; error says what is wrong with one.
 bool takeShowOption(const QStringList &arguments, qsizetype &at, ShowOverrides &show,
                     QString &error)
 {
     const QString &argument = arguments[at];
+    const auto valueOf = [&](QLatin1String option, QString &value) {
+        if (argument == option) {
+            if (at + 1 < arguments.size())
+                value = arguments[++at];
+            return true;
+        }
+        if (!argument.startsWith(option + u'='))
+            return false;
+        value = argument.section(u'=', 1);
+        return true;
+    };
+    const auto refuse = [&](const char *text, const QString &value) {
+        error = QCoreApplication::translate("CommandLine", text).arg(value);
+    };
+    QString value;
     if (argument == QLatin1String("--shuffle")) {
         show.shuffle = true;
     } else if (argument == QLatin1String("--captions")) {
         show.captions = true;
-    } else if (argument == QLatin1String("--at-end") ||
-               argument.startsWith(QLatin1String("--at-end="))) {
-        QString value = argument.section(u'=', 1);
-        if (!argument.contains(u'=') && at + 1 < arguments.size())
-            value = arguments[++at];
+    } else if (valueOf(QLatin1String("--at-end"), value)) {
         show.atEnd = atEndFromName(value);
         if (!show.atEnd)
-            error = QCoreApplication::translate("CommandLine",
-                                                "--at-end takes restart or stop, not '%1'")
-                        .arg(value);
+            refuse("--at-end takes restart or stop, not '%1'", value);
+    } else if (valueOf(QLatin1String("--transition"), value)) {
+        show.transition = transitionFromName(value);
+        if (!show.transition)
+            refuse("--transition takes none, crossfade or black, not '%1'", value);
+    } else if (valueOf(QLatin1String("--transition-time"), value)) {
+        show.transitionMs = transitionTimeFromText(value);
+        if (!show.transitionMs)
+            refuse("--transition-time takes seconds from 0.1 to 2, not '%1'", value);
     } else {
         return false;
     }
@@ -166,7 +184,11 @@ QString usageText()
                        "  --at-end restart|stop\n"
                        "                after the last slide, start again or stop there\n"
                        "  --captions    show the slide's number, name and date on the picture\n"
-                       "                (these three hold for this run; Show Settings keeps them)\n"
+                       "  --transition none|crossfade|black\n"
+                       "                how one slide gives way to the next\n"
+                       "  --transition-time SECONDS\n"
+                       "                how long the change takes, 0.1 to 2\n"
+                       "                (these hold for this run; Show Settings keeps them)\n"
                        "For this run only (a kiosk, an event):\n"
                        "      --play    play the show at once, without the welcome screen\n"
                        "      --time SECONDS\n"

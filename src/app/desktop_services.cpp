@@ -3,6 +3,7 @@
 
 #include "app/message_box_prompts.h"
 #include "help/help_window.h"
+#include "platform/motion_preference.h"
 #include "platform/screen_saver.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,8 @@ DesktopServices::DesktopServices(const SessionServices &given, QWidget *promptPa
             std::make_unique<QSettings>(QSettings::UserScope, QCoreApplication::applicationName());
         m_services.settings = m_ownSettings.get();
     }
+    if (!m_services.reducesMotion)
+        m_services.reducesMotion = platform::desktopReducesMotion;
 }
 
 DesktopServices::~DesktopServices() = default;

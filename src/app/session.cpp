@@ -22,6 +22,7 @@ Session::Session(const SessionServices &services, const QString &workFolder)
     , m_showSettings(services.settings)
     , m_caption(&m_playback, &m_list, &m_showSettings)
     , m_remote(&m_list, &m_playback)
+    , m_reducesMotion(services.reducesMotion)
 {
     // The user's edits make the document a changed one; what counts as a change is the
     // document's to say, not the setup window's.
@@ -37,6 +38,10 @@ Session::Session(const SessionServices &services, const QString &workFolder)
     const auto followChoices = [this](const ShowChoices &choices) {
         m_playback.setShuffle(choices.shuffle);
         m_playback.setAtEnd(choices.atEnd);
+        // The desktop's wish for less motion, asked whenever the choices change.
+        const bool still = m_reducesMotion && m_reducesMotion();
+        m_playback.setTransition(still ? TransitionStyle::None : choices.transition,
+                                 choices.transitionMs);
     };
     followChoices(m_showSettings.choices());
     QObject::connect(&m_showSettings, &ShowSettings::choicesChanged, &m_playback, followChoices);

@@ -17,6 +17,7 @@
 #include "slides/slide_list_model.h"
 
 #include <QItemSelectionModel>
+#include <functional>
 
 namespace vantaloop {
 
@@ -37,6 +38,9 @@ struct SessionServices {
     platform::ScreenSaver *screenSaver = nullptr;
     // Where the show's choices are kept between runs; none keeps nothing.
     QSettings *settings = nullptr;
+    // Whether the desktop asks for less motion (then slides change without a
+    // transition); none: it never does.
+    std::function<bool()> reducesMotion{};
 };
 
 // One run of the program without its windows: the slide list and its selection, the
@@ -105,6 +109,7 @@ private:
     ShowSettings m_showSettings;
     SlideCaption m_caption;
     RemoteControl m_remote;
+    std::function<bool()> m_reducesMotion;
 };
 
 } // namespace vantaloop

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 namespace vantaloop {
 
@@ -60,12 +61,48 @@ private:
     QString m_text;
 };
 
+// Draws a transition's frames over the whole window, above the viewer.
+class TransitionView : public QWidget {
+public:
+    explicit TransitionView(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("transitionView"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void showFrame(const TransitionScene &scene, TransitionStyle style, qreal progress)
+    {
+        m_scene = &scene;
+        m_style = style;
+        m_progress = progress;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_scene)
+            return;
+        QPainter painter(this);
+        paintTransitionFrame(painter, m_style, m_progress, *m_scene);
+    }
+
+private:
+    const TransitionScene *m_scene = nullptr;
+    TransitionStyle m_style = TransitionStyle::None;
+    qreal m_progress = 0;
+};
+
 } // namespace
 
 ImageWindow::ImageWindow(DecodingPool *pool, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , vwrImage(new ImageViewer(pool, this))
     , m_captionBand(new CaptionBand(this))
+    , m_transitionView(new TransitionView(this))
 {
     setObjectName(QStringLiteral("frmImage"));
     setWindowTitle(tr("View Image"));
@@ -79,12 +116,21 @@ ImageWindow::ImageWindow(DecodingPool *pool, QWidget *parent)
     setMouseTracking(true);
     vwrImage->setMouseTracking(true);
     connect(vwrImage, &ImageViewer::pictureLoaded, this, [this] {
-        placeImageWindow();
-        finishShowing(true);
+        if (m_transition == TransitionStyle::None || m_scene.from.isNull() || !isVisible()) {
+            m_scene = {};
+            placeImageWindow();
+            finishShowing(true);
+            return;
+        }
+        startTransition(placement());
     });
+    // Frames at the screen's pace, each drawn for the time it is shown.
+    m_transitionFrames.setTimerType(Qt::PreciseTimer);
+    connect(&m_transitionFrames, &QTimer::timeout, this, &ImageWindow::advanceTransition);
     connect(vwrImage, &ImageViewer::pictureFailed, this,
             [this](const QString &path, const QString &error) {
                 qCWarning(lcDecoding, "passed over %s: %s", qPrintable(path), qPrintable(error));
+                m_scene = {};
                 finishShowing(false);
             });
     connect(vwrImage, &ImageViewer::pictureClicked, this, &ImageWindow::bringToTop);
@@ -112,21 +158,89 @@ void ImageWindow::setViewSize(int code)
 void ImageWindow::placeImageWindow()
 {
     setVisible(true);
+    const QRect place = placement();
+    resize(place.size());
+    move(place.topLeft());
+}
+
+QRect ImageWindow::placement()
+{
     if (m_viewSize == presentation::AutoSize) {
         vwrImage->setAutoSize(true);
         vwrImage->setDisplayMode(ImageViewer::NaturalSizeMode);
-        resize(vwrImage->size());
     }
+    const QSize windowSize = m_viewSize == presentation::AutoSize
+                                 ? vwrImage->size()
+                                 : presentation::fixedViewSize(m_viewSize);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     m_lastPlacement =
-        presentation::imageWindowPosition(screen, size(), m_positionCode, m_lastPlacement);
-    move(m_lastPlacement);
+        presentation::imageWindowPosition(screen, windowSize, m_positionCode, m_lastPlacement);
+    return {m_lastPlacement, windowSize};
 }
 
 void ImageWindow::showPicture(const QString &path, std::function<void(bool)> done)
 {
+    // A transition still running gives way at once; the show has moved past its slide.
+    if (inTransition())
+        endTransition(false);
     m_pending = std::move(done);
+    // The picture on screen as it is drawn, for the next one to take over from.
+    const bool from =
+        m_transition != TransitionStyle::None && isVisible() && !vwrImage->picture().isNull();
+    m_scene.from = from ? vwrImage->grab().toImage() : QImage();
+    m_scene.fromRect = geometry();
     vwrImage->setPicturePath(path);
+}
+
+void ImageWindow::setTransition(TransitionStyle style, int milliseconds)
+{
+    m_transition = style;
+    m_transitionMs = std::clamp(milliseconds, MinTransitionMs, MaxTransitionMs);
+    if (style == TransitionStyle::None && inTransition())
+        endTransition(true);
+}
+
+void ImageWindow::startTransition(const QRect &target)
+{
+    // The new picture is decoded, fitted and drawn before the first frame, so no frame
+    // waits for it.
+    m_scene.to = vwrImage->grab().toImage();
+    m_scene.toRect = target;
+    m_target = target;
+    const QRect area = m_scene.area();
+    setGeometry(area);
+    m_transitionView->setGeometry(QRect(QPoint(0, 0), area.size()));
+    m_transitionView->show();
+    m_transitionView->raise();
+    m_transitionClock.start();
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const qreal hertz = shownOn->refreshRate() > 0 ? shownOn->refreshRate() : 60;
+    m_transitionFrames.start(qMax(1, qRound(1000 / hertz)));
+    advanceTransition();
+}
+
+void ImageWindow::advanceTransition()
+{
+    const qreal progress = qreal(m_transitionClock.elapsed()) / m_transitionMs;
+    if (progress >= 1) {
+        endTransition(true);
+        return;
+    }
+    static_cast<TransitionView *>(m_transitionView)->showFrame(m_scene, m_transition, progress);
+}
+
+void ImageWindow::endTransition(bool done)
+{
+    m_transitionFrames.stop();
+    // The window takes its place before the last frame goes, so the new picture is
+    // never seen anywhere else.
+    setGeometry(m_target);
+    m_transitionView->hide();
+    m_scene = {};
+    if (done)
+        finishShowing(true);
+    else
+        m_pending = {};
 }
 
 void ImageWindow::finishShowing(bool shown)
@@ -190,6 +304,8 @@ void ImageWindow::mouseMoveEvent(QMouseEvent *event)
 void ImageWindow::hideWindow()
 {
     vwrImage->cancelLoading();
+    if (inTransition())
+        endTransition(false);
     m_pending = {};
     hide();
 }

@@ -4,6 +4,8 @@
 #include "player/presentation.h"
 #include "player/slide_display.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 namespace vantaloop {
@@ -36,6 +38,11 @@ public:
     void prefetch(const QStringList &paths) override;
     void bringToTop() override;
     void hideWindow() override;
+    void setTransition(TransitionStyle style, int milliseconds) override;
+
+    // A transition is on screen: the window covers the old picture's place and the
+    // new one's, and takes the new one's alone when it ends.
+    bool inTransition() const { return m_transitionFrames.isActive(); }
 
     // A blank pointer over the window, while the show wants it out of the way.
     void setPointerHidden(bool hidden);
@@ -57,10 +64,25 @@ protected:
 private:
     void finishShowing(bool shown);
     void placeCaption();
+    // Where the window goes for the picture the viewer holds: its size by the view
+    // size, its place by the position code on the screen.
+    QRect placement();
+    // The picture on screen stays as it is and the new one takes over from it.
+    void startTransition(const QRect &target);
+    void advanceTransition();
+    // The window takes the new picture's place; done: the show hears it is on screen.
+    void endTransition(bool done);
 
     ImageViewer *vwrImage;
     QWidget *m_captionBand;
     std::function<void(bool)> m_pending;
+    QWidget *m_transitionView;
+    TransitionStyle m_transition = TransitionStyle::None;
+    int m_transitionMs = DefaultTransitionMs;
+    TransitionScene m_scene; // from: the picture on screen when the next was asked for
+    QRect m_target;          // the window's place when the transition ends
+    QTimer m_transitionFrames;
+    QElapsedTimer m_transitionClock;
     int m_viewSize = presentation::AutoSize;
     int m_positionCode = presentation::Center;
     QPoint m_lastPlacement;

@@ -86,7 +86,8 @@ void PlaybackController::playForward()
     step(+1, true);
     if (m_display)
         m_display->bringToTop();
-    m_timer.start();
+    if (m_transition == TransitionStyle::None)
+        m_timer.start();
 }
 
 void PlaybackController::playBackward()
@@ -98,7 +99,8 @@ void PlaybackController::playBackward()
     step(-1, true);
     if (m_display)
         m_display->bringToTop();
-    m_timer.start();
+    if (m_transition == TransitionStyle::None)
+        m_timer.start();
 }
 
 void PlaybackController::pausePlay()
@@ -202,6 +204,9 @@ void PlaybackController::timerTick()
 {
     if (listIsEmpty())
         return;
+    // Counting from the slide on screen, the next count starts when the next one is.
+    if (m_transition != TransitionStyle::None)
+        m_timer.stop();
     if (m_playState == PlayState::Forward)
         step(+1);
     else if (m_playState == PlayState::Backward)
@@ -214,13 +219,18 @@ void PlaybackController::timerTick()
 
 void PlaybackController::showCurrentSlide()
 {
-    if (m_currentIndex < 0 || m_currentIndex >= m_list->count())
+    if (m_currentIndex < 0 || m_currentIndex >= m_list->count()) {
+        restartCountdown();
         return;
+    }
     const QString path = m_list->path(m_currentIndex);
-    if (!platform::isOrdinaryFile(path))
+    if (!platform::isOrdinaryFile(path)) {
+        restartCountdown();
         return;
+    }
     if (!m_display) {
         slideShown(m_currentIndex, path);
+        restartCountdown();
         return;
     }
     // A picture that cannot be decoded is passed over like a missing file: the
@@ -229,7 +239,33 @@ void PlaybackController::showCurrentSlide()
     m_display->showPicture(path, [this, index, path](bool shown) {
         if (shown)
             slideShown(index, path);
+        restartCountdown();
     });
+}
+
+void PlaybackController::restartCountdown()
+{
+    if (m_transition != TransitionStyle::None &&
+        (m_playState == PlayState::Forward || m_playState == PlayState::Backward))
+        m_timer.start();
+}
+
+void PlaybackController::setDisplay(SlideDisplay *display)
+{
+    m_display = display;
+    if (m_display)
+        m_display->setTransition(m_transition, m_transitionMs);
+}
+
+void PlaybackController::setTransition(TransitionStyle style, int milliseconds)
+{
+    m_transition = style;
+    m_transitionMs = milliseconds;
+    if (m_display)
+        m_display->setTransition(style, milliseconds);
+    // A show already playing goes on at the pace it now counts by.
+    if (m_playState == PlayState::Forward || m_playState == PlayState::Backward)
+        m_timer.start();
 }
 
 void PlaybackController::slideShown(int index, const QString &path)
@@ -327,7 +363,8 @@ void PlaybackController::playFrom(int row)
     showEntry(row);
     if (m_display)
         m_display->bringToTop();
-    m_timer.start();
+    if (m_transition == TransitionStyle::None)
+        m_timer.start();
 }
 
 void PlaybackController::entriesRemoved()

@@ -32,7 +32,14 @@ public:
     PlaybackController(SlideListModel *list, QItemSelectionModel *selection,
                        QObject *parent = nullptr);
 
-    void setDisplay(SlideDisplay *display) { m_display = display; }
+    void setDisplay(SlideDisplay *display);
+
+    // How slides replace each other on the display. With a transition, a slide's show
+    // time counts from the moment its picture is on screen, the transition over, so
+    // every slide is seen for the whole time however long its decode and transition
+    // took; without one the timer keeps its even pace.
+    void setTransition(TransitionStyle style, int milliseconds);
+    TransitionStyle transition() const { return m_transition; }
 
     // The play order and what happens after the last slide. Shuffled, a step goes to
     // the next slide of the shuffled order and Back retraces the order played; turned
@@ -118,6 +125,8 @@ private:
     // The steps of showing a slide that wait until its picture is on screen.
     void slideShown(int index, const QString &path);
     void setSliderValue(int value);
+    // Counting from the slide on screen: the show time starts again now.
+    void restartCountdown();
 
     SlideListModel *m_list;
     QItemSelectionModel *m_selection;
@@ -127,6 +136,8 @@ private:
     bool m_shuffleOn = false;
     bool m_shuffleFresh = false; // the order is over the list as it is now
     AtEnd m_atEnd = AtEnd::Restart;
+    TransitionStyle m_transition = TransitionStyle::None;
+    int m_transitionMs = DefaultTransitionMs;
     int m_currentIndex = -1;
     PlayState m_playState = PlayState::Stopped;
     QString m_indexText;

@@ -10,6 +10,8 @@ namespace {
 const QString shuffleKey = QStringLiteral("Show/shuffle");
 const QString atEndKey = QStringLiteral("Show/atEnd");
 const QString captionsKey = QStringLiteral("Show/captions");
+const QString transitionKey = QStringLiteral("Show/transition");
+const QString transitionMsKey = QStringLiteral("Show/transitionMs");
 
 // A yes or no as QSettings writes it; anything else is the default.
 bool readFlag(const QSettings &store, const QString &key, bool fallback)
@@ -20,6 +22,14 @@ bool readFlag(const QSettings &store, const QString &key, bool fallback)
     if (text == QLatin1String("false"))
         return false;
     return fallback;
+}
+
+// A transition's length in milliseconds within its range; anything else is the default.
+int readTransitionMs(const QSettings &store)
+{
+    bool ok = false;
+    const int ms = store.value(transitionMsKey).toString().toInt(&ok);
+    return ok && ms >= MinTransitionMs && ms <= MaxTransitionMs ? ms : DefaultTransitionMs;
 }
 
 } // namespace
@@ -48,6 +58,9 @@ ShowSettings::ShowSettings(QSettings *store, QObject *parent)
     m_choices.shuffle = readFlag(*m_store, shuffleKey, defaults.shuffle);
     m_choices.atEnd = atEndFromName(m_store->value(atEndKey).toString()).value_or(defaults.atEnd);
     m_choices.captions = readFlag(*m_store, captionsKey, defaults.captions);
+    m_choices.transition =
+        transitionFromName(m_store->value(transitionKey).toString()).value_or(defaults.transition);
+    m_choices.transitionMs = readTransitionMs(*m_store);
 }
 
 void ShowSettings::choose(const ShowChoices &choices)
@@ -59,6 +72,10 @@ void ShowSettings::choose(const ShowChoices &choices)
             m_store->setValue(atEndKey, atEndName(choices.atEnd));
         if (choices.captions != m_choices.captions)
             m_store->setValue(captionsKey, choices.captions);
+        if (choices.transition != m_choices.transition)
+            m_store->setValue(transitionKey, transitionName(choices.transition));
+        if (choices.transitionMs != m_choices.transitionMs)
+            m_store->setValue(transitionMsKey, choices.transitionMs);
         m_store->sync();
     }
     apply(choices);
@@ -77,6 +94,8 @@ void ShowSettings::overrideForRun(const ShowOverrides &overrides)
     choices.shuffle = overrides.shuffle.value_or(choices.shuffle);
     choices.atEnd = overrides.atEnd.value_or(choices.atEnd);
     choices.captions = overrides.captions.value_or(choices.captions);
+    choices.transition = overrides.transition.value_or(choices.transition);
+    choices.transitionMs = overrides.transitionMs.value_or(choices.transitionMs);
     apply(choices);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/transition.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -14,11 +16,14 @@ namespace vantaloop {
 enum class AtEnd { Restart, Stop };
 
 // The show's own choices, beside the setup window's: the play order, the end of the
-// list and the captions over the picture. All off, the show plays as it always did.
+// list, the captions over the picture and the change from slide to slide. All off, the
+// show plays as it always did.
 struct ShowChoices {
     bool shuffle = false;
     AtEnd atEnd = AtEnd::Restart;
     bool captions = false;
+    TransitionStyle transition = TransitionStyle::None;
+    int transitionMs = DefaultTransitionMs;
 
     bool operator==(const ShowChoices &) const = default;
 };
@@ -28,6 +33,8 @@ struct ShowOverrides {
     std::optional<bool> shuffle;
     std::optional<AtEnd> atEnd;
     std::optional<bool> captions;
+    std::optional<TransitionStyle> transition{};
+    std::optional<int> transitionMs{};
 
     bool operator==(const ShowOverrides &) const = default;
 };

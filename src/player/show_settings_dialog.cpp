@@ -4,10 +4,15 @@
 #include "player/show_settings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace vantaloop {
 
@@ -30,6 +35,8 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     , optRestart(named(new QRadioButton(tr("Start &again")), "optRestart"))
     , optStop(named(new QRadioButton(tr("Stop on the &last slide")), "optStop"))
     , chkCaptions(named(new QCheckBox(tr("Show &captions"), this), "chkCaptions"))
+    , cboTransition(new QComboBox(this))
+    , spnTransitionTime(new QDoubleSpinBox(this))
     , buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setObjectName(QStringLiteral("frmShowSettings"));
@@ -43,10 +50,40 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     chkCaptions->setToolTip(tr("During a show, the C key turns the captions on and off"));
     buttons->setObjectName(QStringLiteral("cmdButtons"));
 
+    auto *transition = new QGroupBox(tr("Change of slide"), this);
+    transition->setObjectName(QStringLiteral("fraTransition"));
+    transition->setAccessibleName(transition->title());
+    cboTransition->setObjectName(QStringLiteral("cboTransition"));
+    const std::pair<TransitionStyle, QString> styles[] = {
+        {TransitionStyle::None, tr("None")},
+        {TransitionStyle::Crossfade, tr("Crossfade")},
+        {TransitionStyle::ThroughBlack, tr("Fade through black")},
+    };
+    for (const auto &[style, caption] : styles)
+        cboTransition->addItem(caption, int(style));
+    spnTransitionTime->setObjectName(QStringLiteral("spnTransitionTime"));
+    spnTransitionTime->setRange(MinTransitionMs / 1000.0, MaxTransitionMs / 1000.0);
+    spnTransitionTime->setDecimals(2);
+    spnTransitionTime->setSingleStep(0.1);
+    spnTransitionTime->setSuffix(tr(" s"));
+    spnTransitionTime->setToolTip(
+        tr("The show time of a slide counts from the end of its transition. Where the "
+           "desktop asks for less motion, slides change at once."));
+    auto *transitionLayout = new QFormLayout(transition);
+    const auto addRow = [&](const QString &caption, QWidget *control) {
+        auto *label = new QLabel(caption, transition);
+        label->setBuddy(control);
+        control->setAccessibleName(QString(caption).remove(u'&').remove(u':'));
+        transitionLayout->addRow(label, control);
+    };
+    addRow(tr("&Transition:"), cboTransition);
+    addRow(tr("T&ime:"), spnTransitionTime);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(chkShuffle);
     layout->addWidget(atEnd);
     layout->addWidget(chkCaptions);
+    layout->addWidget(transition);
     layout->addWidget(buttons);
     // The window is as large as its texts need, at any desktop font, and no larger.
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -54,12 +91,16 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     QWidget::setTabOrder(chkShuffle, optRestart);
     QWidget::setTabOrder(optRestart, optStop);
     QWidget::setTabOrder(optStop, chkCaptions);
-    QWidget::setTabOrder(chkCaptions, buttons);
+    QWidget::setTabOrder(chkCaptions, cboTransition);
+    QWidget::setTabOrder(cboTransition, spnTransitionTime);
+    QWidget::setTabOrder(spnTransitionTime, buttons);
 
     const ShowChoices &choices = m_settings->choices();
     chkShuffle->setChecked(choices.shuffle);
     (choices.atEnd == AtEnd::Stop ? optStop : optRestart)->setChecked(true);
     chkCaptions->setChecked(choices.captions);
+    cboTransition->setCurrentIndex(cboTransition->findData(int(choices.transition)));
+    spnTransitionTime->setValue(choices.transitionMs / 1000.0);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     chkShuffle->setFocus();
@@ -67,9 +108,10 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
 
 void ShowSettingsDialog::accept()
 {
-    m_settings->choose({chkShuffle->isChecked(),
-                        optStop->isChecked() ? AtEnd::Stop : AtEnd::Restart,
-                        chkCaptions->isChecked()});
+    m_settings->choose(
+        {chkShuffle->isChecked(), optStop->isChecked() ? AtEnd::Stop : AtEnd::Restart,
+         chkCaptions->isChecked(), TransitionStyle(cboTransition->currentData().toInt()),
+         int(std::lround(spnTransitionTime->value() * 1000))});
     QDialog::accept();
 }
 

@@ -4,7 +4,9 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
+class QDoubleSpinBox;
 class QRadioButton;
 
 namespace vantaloop {
@@ -27,6 +29,8 @@ private:
     QRadioButton *optRestart;
     QRadioButton *optStop;
     QCheckBox *chkCaptions;
+    QComboBox *cboTransition;
+    QDoubleSpinBox *spnTransitionTime;
     QDialogButtonBox *buttons;
 };
 

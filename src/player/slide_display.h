@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/transition.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,6 +24,13 @@ public:
     virtual void bringToTop() = 0;
     // Hides the window; a picture still loading is not shown.
     virtual void hideWindow() = 0;
+    // How the next pictures replace the one on screen; showPicture's done then comes
+    // when the transition has ended. A display that draws no transitions cuts.
+    virtual void setTransition(TransitionStyle style, int milliseconds)
+    {
+        Q_UNUSED(style);
+        Q_UNUSED(milliseconds);
+    }
 };
 
 } // namespace vantaloop

@@ -119,6 +119,27 @@ private slots:
             << QStringList{} << "--at-end takes restart or stop, not 'loop'";
         QTest::newRow("no value") << QStringList{"a.jpg", "--at-end"} << ShowOverrides{}
                                   << QStringList{} << "--at-end takes restart or stop, not ''";
+        QTest::newRow("a transition and its time")
+            << QStringList{"--transition", "crossfade", "--transition-time=0.25", "a.jpg"}
+            << ShowOverrides{{}, {}, {}, TransitionStyle::Crossfade, 250}
+            << QStringList{"/home/u/a.jpg"} << "";
+        QTest::newRow("through black, the longest time")
+            << QStringList{"--transition=black", "--transition-time", "2"}
+            << ShowOverrides{{}, {}, {}, TransitionStyle::ThroughBlack, 2000} << QStringList{}
+            << "";
+        QTest::newRow("a transition turned off")
+            << QStringList{"--transition", "none"}
+            << ShowOverrides{{}, {}, {}, TransitionStyle::None} << QStringList{} << "";
+        QTest::newRow("an unknown transition")
+            << QStringList{"--transition", "wipe"} << ShowOverrides{} << QStringList{}
+            << "--transition takes none, crossfade or black, not 'wipe'";
+        for (const char *time : {"0.05", "2.1", "fast", "nan", ""}) {
+            QTest::addRow("transition time '%s'", time)
+                << QStringList{QStringLiteral("--transition-time=") + QLatin1String(time)}
+                << ShowOverrides{} << QStringList{}
+                << QStringLiteral("--transition-time takes seconds from 0.1 to 2, not '%1'")
+                       .arg(QLatin1String(time));
+        }
         QTest::newRow("after --, names") << QStringList{"--", "--shuffle"} << ShowOverrides{}
                                          << QStringList{"/home/u/--shuffle"} << "";
     }
@@ -140,7 +161,9 @@ private slots:
 
     void helpListsTheShowOptions()
     {
-        for (const char *option : {"--shuffle", "--at-end restart|stop", "--captions"})
+        for (const char *option :
+             {"--shuffle", "--at-end restart|stop", "--captions",
+              "--transition none|crossfade|black", "--transition-time SECONDS"})
             QVERIFY2(usageText().contains(QLatin1String(option)), option);
     }
 

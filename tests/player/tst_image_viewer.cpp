@@ -2,6 +2,7 @@
 #include "player/animation_player.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
+#include "player/transition.h"
 #include "support/test_support.h"
 #include "support/widget_support.h"
 
@@ -189,6 +190,55 @@ private slots:
         QCOMPARE(window.pos(), QPoint(screen.width() - 100, screen.height() - 50));
         window.hideWindow();
         QVERIFY(!window.isVisible());
+    }
+
+    // A transition runs in a window over both pictures' places and ends at the new
+    // picture's exact place; the show hears the slide is on screen only then. A step
+    // during a transition ends it at once, and only the last slide asked for counts.
+    void aTransitionCoversBothPlacesAndEndsAtTheNewOne()
+    {
+        QTemporaryDir dir;
+        const QString wide = writeSolid(dir, "wide.bmp", QSize(300, 100), Qt::red, "BMP");
+        const QString tall = writeSolid(dir, "tall.bmp", QSize(100, 200), Qt::blue, "BMP");
+        const QString small = writeSolid(dir, "small.bmp", QSize(50, 40), Qt::green, "BMP");
+        DecodingPool pool;
+        ImageWindow window(&pool);
+        window.setTransition(TransitionStyle::Crossfade, 300);
+        QVERIFY(show(window, wide)); // the first slide comes without a transition
+        QVERIFY(!window.inTransition());
+        const QSize screen = screenSize();
+        const auto centred = [&screen](QSize size) {
+            return QRect(
+                QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2),
+                size);
+        };
+        QCOMPARE(window.geometry(), centred(QSize(300, 100)));
+
+        QStringList done;
+        window.showPicture(tall, [&done](bool shown) { done.append(shown ? "tall" : "no"); });
+        QTRY_VERIFY(window.inTransition());
+        QCOMPARE(window.geometry(), centred(QSize(300, 100)).united(centred(QSize(100, 200))));
+        QVERIFY(done.isEmpty());
+        QTRY_VERIFY(!window.inTransition());
+        QCOMPARE(done, QStringList{"tall"});
+        QCOMPARE(window.geometry(), centred(QSize(100, 200)));
+
+        window.showPicture(wide, [&done](bool) { done.append(QStringLiteral("wide")); });
+        QTRY_VERIFY(window.inTransition());
+        window.showPicture(small, [&done](bool) { done.append(QStringLiteral("small")); });
+        QVERIFY(!window.inTransition());
+        QCOMPARE(window.geometry(), centred(QSize(300, 100))); // where the stepped-past one stood
+        QTRY_COMPARE(done, (QStringList{"tall", "small"}));
+        QCOMPARE(window.geometry(), centred(QSize(50, 40)));
+
+        // Stopped during a transition: nothing more is heard and the window goes.
+        window.showPicture(tall, [&done](bool) { done.append(QStringLiteral("late")); });
+        QTRY_VERIFY(window.inTransition());
+        window.hideWindow();
+        QVERIFY(!window.inTransition());
+        QVERIFY(!window.isVisible());
+        QTest::qWait(400);
+        QCOMPARE(done, (QStringList{"tall", "small"}));
     }
 
     // Stop while a picture is still loading: it must not bring the window back.

@@ -27,6 +27,8 @@ public:
     int raised = 0;
     int hidden = 0;
     bool deferred = false;
+    TransitionStyle transition = TransitionStyle::None;
+    int transitionMs = 0;
 
     void showPicture(const QString &path, std::function<void(bool)> done) override
     {
@@ -49,6 +51,11 @@ public:
     {
         ++hidden;
         m_done = {};
+    }
+    void setTransition(TransitionStyle style, int milliseconds) override
+    {
+        transition = style;
+        transitionMs = milliseconds;
     }
 
 private:
@@ -644,6 +651,63 @@ private slots:
         show.playback.setTimerText(QStringLiteral("7"));
         show.playback.applyDisplayTime();
         QCOMPARE(show.playback.showTimer().interval(), 7000);
+    }
+
+    // With a transition the show time counts from the slide on screen (its transition
+    // over): no count runs while a picture is on its way, and every way a slide ends
+    // (shown, undecodable, gone) starts it again; paused or stopped, nothing does.
+    void withATransitionTheTimeCountsFromTheSlideOnScreen_data()
+    {
+        QTest::addColumn<QString>("second"); // how the second slide ends
+        QTest::newRow("shown") << "shown";
+        QTest::newRow("undecodable") << "undecodable";
+        QTest::newRow("gone") << "gone";
+    }
+    void withATransitionTheTimeCountsFromTheSlideOnScreen()
+    {
+        QFETCH(QString, second);
+        Show show;
+        const QTimer &timer = show.playback.showTimer();
+        show.playback.setTransition(TransitionStyle::Crossfade, 700);
+        QCOMPARE(show.display.transition, TransitionStyle::Crossfade);
+        QCOMPARE(show.display.transitionMs, 700);
+        if (second == QLatin1String("undecodable"))
+            show.display.undecodable.append(show.paths[1]);
+        if (second == QLatin1String("gone"))
+            QVERIFY(QFile::remove(show.paths[1]));
+        show.display.deferred = true;
+
+        show.playback.playForward();
+        QVERIFY(!timer.isActive());
+        show.display.complete();
+        QVERIFY(timer.isActive());
+        show.playback.timerTick();
+        QCOMPARE(show.playback.currentIndex(), 1);
+        if (second != QLatin1String("gone")) {
+            QVERIFY(!timer.isActive());
+            show.display.complete();
+        }
+        QVERIFY(timer.isActive());
+
+        // Paused while the next picture is on its way, the show stays paused.
+        show.playback.timerTick();
+        show.playback.pausePlay();
+        show.display.complete();
+        QVERIFY(!timer.isActive());
+        QCOMPARE(show.display.shown.last(), show.paths[2]);
+    }
+
+    // Without a transition the timer keeps its even pace, whatever a picture costs.
+    void withoutATransitionTheTimerKeepsItsPace()
+    {
+        Show show;
+        show.playback.setTransition(TransitionStyle::Crossfade, 500);
+        show.playback.setTransition(TransitionStyle::None, 500);
+        show.display.deferred = true;
+        show.playback.playForward();
+        QVERIFY(show.playback.showTimer().isActive());
+        show.playback.timerTick();
+        QVERIFY(show.playback.showTimer().isActive());
     }
 
     void realTimerAdvancesTheShow()

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -32,7 +34,7 @@ struct SettingsFile {
     QStringList keys() const { return QSettings(path, QSettings::IniFormat).allKeys(); }
 };
 
-const ShowChoices allOn{true, AtEnd::Stop, true};
+const ShowChoices allOn{true, AtEnd::Stop, true, TransitionStyle::ThroughBlack, 1200};
 
 } // namespace
 
@@ -73,7 +75,8 @@ private slots:
             ShowSettings settings(&store);
             settings.toggleCaptions();
         }
-        QCOMPARE(file.readAtNextStart(), (ShowChoices{true, AtEnd::Stop, false}));
+        QCOMPARE(file.readAtNextStart(),
+                 (ShowChoices{true, AtEnd::Stop, false, TransitionStyle::ThroughBlack, 1200}));
     }
 
     // The command line's choices hold for the run and are not kept; choosing another
@@ -89,11 +92,15 @@ private slots:
         ShowChoices choices = settings.choices();
         choices.captions = true;
         settings.choose(choices);
-        QCOMPARE(settings.choices(), allOn);
+        QCOMPARE(settings.choices(), (ShowChoices{true, AtEnd::Stop, true}));
         QCOMPARE(file.readAtNextStart(), (ShowChoices{false, AtEnd::Restart, true}));
         // Unset, a choice stays as it was.
         settings.overrideForRun({});
-        QCOMPARE(settings.choices(), allOn);
+        QCOMPARE(settings.choices(), (ShowChoices{true, AtEnd::Stop, true}));
+        settings.overrideForRun({{}, {}, {}, TransitionStyle::Crossfade, 300});
+        QCOMPARE(settings.choices(),
+                 (ShowChoices{true, AtEnd::Stop, true, TransitionStyle::Crossfade, 300}));
+        QCOMPARE(file.readAtNextStart(), (ShowChoices{false, AtEnd::Restart, true}));
     }
 
     // What the program cannot read in the file stands for the default, and is
@@ -112,6 +119,16 @@ private slots:
                                                << "STOP";
         QTest::newRow("captions: 2") << "Show/captions"
                                      << "2";
+        QTest::newRow("transition: wipe") << "Show/transition"
+                                          << "wipe";
+        QTest::newRow("transition: Crossfade in capitals") << "Show/transition"
+                                                           << "Crossfade";
+        QTest::newRow("transition time: too short") << "Show/transitionMs"
+                                                    << "99";
+        QTest::newRow("transition time: too long") << "Show/transitionMs"
+                                                   << "2001";
+        QTest::newRow("transition time: in seconds") << "Show/transitionMs"
+                                                     << "0.5";
     }
     void unreadableValuesAreTheDefaults()
     {
@@ -143,6 +160,7 @@ private slots:
         session.showSettings().choose(allOn);
         QVERIFY(session.playback().shuffle());
         QCOMPARE(session.playback().atEnd(), AtEnd::Stop);
+        QCOMPARE(session.playback().transition(), TransitionStyle::ThroughBlack);
         session.playback().setTimerText(QStringLiteral("9"));
         session.playback().applyDisplayTime();
         session.playback().takeTimeFromSlider(4);
@@ -151,7 +169,28 @@ private slots:
         QCOMPARE(session.playback().atEnd(), AtEnd::Restart);
         fakes.settings.sync();
         QCOMPARE(fakes.settings.allKeys(),
-                 (QStringList{"Show/atEnd", "Show/captions", "Show/shuffle"}));
+                 (QStringList{"Show/atEnd", "Show/captions", "Show/shuffle", "Show/transition",
+                              "Show/transitionMs"}));
+    }
+
+    // Where the desktop asks for less motion, slides change at once whatever is chosen;
+    // the wish is asked again whenever the choices change.
+    void theDesktopsWishForLessMotionTurnsTransitionsOff()
+    {
+        testing::FakeServices fakes;
+        bool lessMotion = true;
+        SessionServices services = fakes.services();
+        services.reducesMotion = [&lessMotion] {
+            return lessMotion;
+        };
+        QTemporaryDir dir;
+        Session session(services, dir.path());
+        session.showSettings().choose(allOn);
+        QCOMPARE(session.playback().transition(), TransitionStyle::None);
+        QCOMPARE(session.showSettings().choices().transition, TransitionStyle::ThroughBlack);
+        lessMotion = false;
+        session.showSettings().overrideForRun({{}, {}, {}, TransitionStyle::Crossfade});
+        QCOMPARE(session.playback().transition(), TransitionStyle::Crossfade);
     }
 
     // The dialog shows the choices in effect; OK makes the ones shown the user's,
@@ -178,6 +217,10 @@ private slots:
         auto *restart = dialog.findChild<QRadioButton *>(QStringLiteral("optRestart"));
         auto *stop = dialog.findChild<QRadioButton *>(QStringLiteral("optStop"));
         auto *captions = dialog.findChild<QCheckBox *>(QStringLiteral("chkCaptions"));
+        auto *transition = dialog.findChild<QComboBox *>(QStringLiteral("cboTransition"));
+        auto *time = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("spnTransitionTime"));
+        QCOMPARE(TransitionStyle(transition->currentData().toInt()), before.transition);
+        QCOMPARE(qRound(time->value() * 1000), before.transitionMs);
         QCOMPARE(shuffle->isChecked(), before.shuffle);
         QCOMPARE(stop->isChecked(), before.atEnd == AtEnd::Stop);
         QCOMPARE(restart->isChecked(), before.atEnd == AtEnd::Restart);
@@ -186,9 +229,15 @@ private slots:
         shuffle->click();
         (before.atEnd == AtEnd::Stop ? restart : stop)->click();
         captions->click();
+        const TransitionStyle otherStyle = before.transition == TransitionStyle::None
+                                               ? TransitionStyle::Crossfade
+                                               : TransitionStyle::None;
+        const int otherMs = before.transitionMs == 1200 ? 300 : 1200;
+        transition->setCurrentIndex(transition->findData(int(otherStyle)));
+        time->setValue(otherMs / 1000.0);
         const ShowChoices flipped{!before.shuffle,
                                   before.atEnd == AtEnd::Stop ? AtEnd::Restart : AtEnd::Stop,
-                                  !before.captions};
+                                  !before.captions, otherStyle, otherMs};
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
         buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         QCOMPARE(dialog.result(), ok ? QDialog::Accepted : QDialog::Rejected);
@@ -210,7 +259,7 @@ private slots:
         QCOMPARE(testing::layoutFaults(&dialog), QStringList());
 
         QStringList reached;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 8; ++i) {
             QWidget *focus = QApplication::focusWidget();
             QVERIFY(focus);
             QVERIFY2(!focus->accessibleName().isEmpty() || qobject_cast<QPushButton *>(focus),
@@ -220,9 +269,10 @@ private slots:
                                : focus->objectName());
             QTest::keyClick(focus, Qt::Key_Tab);
         }
-        QCOMPARE(reached, (QStringList{"chkShuffle", "optRestart", "chkCaptions", "OK", "Cancel",
-                                       "chkShuffle"}));
-        for (const char *name : {"chkShuffle", "optRestart", "optStop", "chkCaptions"})
+        QCOMPARE(reached, (QStringList{"chkShuffle", "optRestart", "chkCaptions", "cboTransition",
+                                       "spnTransitionTime", "OK", "Cancel", "chkShuffle"}));
+        for (const char *name : {"chkShuffle", "optRestart", "optStop", "chkCaptions",
+                                 "cboTransition", "spnTransitionTime"})
             QVERIFY(!dialog.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty());
 
         QTest::keyClick(&dialog, Qt::Key_S, Qt::AltModifier);
@@ -232,6 +282,15 @@ private slots:
         QTRY_VERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("optStop"))->isChecked());
         QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("chkCaptions"))->isChecked());
+        // A label's access key takes the focus to its control.
+        QTest::keyClick(&dialog, Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboTransition"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(&dialog, Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(),
+                     QStringLiteral("spnTransitionTime"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.2"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(settings.choices(), allOn);
     }
