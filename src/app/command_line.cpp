@@ -41,6 +41,16 @@ bool takeShowOption(const QStringList &arguments, qsizetype &at, ShowOverrides &
             error = QCoreApplication::translate("CommandLine",
                                                 "--at-end takes restart or stop, not '%1'")
                         .arg(value);
+    } else if (argument == QLatin1String("--screen") ||
+               argument.startsWith(QLatin1String("--screen="))) {
+        // Which screens there are is known once the application exists.
+        QString value = argument.section(u'=', 1);
+        if (!argument.contains(u'=') && at + 1 < arguments.size())
+            value = arguments[++at];
+        show.screen = value;
+        if (value.isEmpty())
+            error = QCoreApplication::translate(
+                "CommandLine", "--screen takes a screen's name or its number from 1");
     } else {
         return false;
     }
@@ -173,6 +183,9 @@ QString usageText()
                        "                show each slide for SECONDS, 1 to 65\n"
                        "      --position CENTER|UPPER-LEFT|UPPER-RIGHT|BOTTOM-LEFT|BOTTOM-RIGHT\n"
                        "                where the picture stands on the screen\n"
+                       "      --screen NAME|NUMBER\n"
+                       "                the screen the show goes to, by its name or its number\n"
+                       "                from 1 (Show Settings lists them and keeps a choice)\n"
                        "A start while the program runs hands its list or pictures to it.\n"
                        "\n"
                        "  -h, --help    print this help and end\n"

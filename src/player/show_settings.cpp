@@ -10,6 +10,7 @@ namespace {
 const QString shuffleKey = QStringLiteral("Show/shuffle");
 const QString atEndKey = QStringLiteral("Show/atEnd");
 const QString captionsKey = QStringLiteral("Show/captions");
+const QString screenKey = QStringLiteral("Show/screen");
 
 // A yes or no as QSettings writes it; anything else is the default.
 bool readFlag(const QSettings &store, const QString &key, bool fallback)
@@ -48,6 +49,7 @@ ShowSettings::ShowSettings(QSettings *store, QObject *parent)
     m_choices.shuffle = readFlag(*m_store, shuffleKey, defaults.shuffle);
     m_choices.atEnd = atEndFromName(m_store->value(atEndKey).toString()).value_or(defaults.atEnd);
     m_choices.captions = readFlag(*m_store, captionsKey, defaults.captions);
+    m_choices.screen = m_store->value(screenKey).toString();
 }
 
 void ShowSettings::choose(const ShowChoices &choices)
@@ -59,6 +61,8 @@ void ShowSettings::choose(const ShowChoices &choices)
             m_store->setValue(atEndKey, atEndName(choices.atEnd));
         if (choices.captions != m_choices.captions)
             m_store->setValue(captionsKey, choices.captions);
+        if (choices.screen != m_choices.screen)
+            m_store->setValue(screenKey, choices.screen);
         m_store->sync();
     }
     apply(choices);
@@ -71,12 +75,20 @@ void ShowSettings::toggleCaptions()
     choose(choices);
 }
 
+void ShowSettings::chooseScreen(const QString &name)
+{
+    ShowChoices choices = m_choices;
+    choices.screen = name;
+    choose(choices);
+}
+
 void ShowSettings::overrideForRun(const ShowOverrides &overrides)
 {
     ShowChoices choices = m_choices;
     choices.shuffle = overrides.shuffle.value_or(choices.shuffle);
     choices.atEnd = overrides.atEnd.value_or(choices.atEnd);
     choices.captions = overrides.captions.value_or(choices.captions);
+    choices.screen = overrides.screen.value_or(choices.screen);
     apply(choices);
 }
 

@@ -19,6 +19,8 @@ struct ShowChoices {
     bool shuffle = false;
     AtEnd atEnd = AtEnd::Restart;
     bool captions = false;
+    // The show screen by its name; none, or one not connected: the primary screen.
+    QString screen;
 
     bool operator==(const ShowChoices &) const = default;
 };
@@ -28,6 +30,8 @@ struct ShowOverrides {
     std::optional<bool> shuffle;
     std::optional<AtEnd> atEnd;
     std::optional<bool> captions;
+    // A screen's name (or, on the command line, its number from 1).
+    std::optional<QString> screen;
 
     bool operator==(const ShowOverrides &) const = default;
 };
@@ -53,6 +57,7 @@ public:
     // written, so a choice the command line made for this run is not kept unasked.
     void choose(const ShowChoices &choices);
     void toggleCaptions();
+    void chooseScreen(const QString &name);
     // The command line's choices, for this run only.
     void overrideForRun(const ShowOverrides &overrides);
 

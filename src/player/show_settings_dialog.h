@@ -3,7 +3,9 @@
 
 #include <QDialog>
 
+class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QRadioButton;
 
@@ -28,6 +30,12 @@ private:
     QRadioButton *optStop;
     QCheckBox *chkCaptions;
     QDialogButtonBox *buttons;
+    // The show screen: the connected screens, the show's own selected. Left alone, the
+    // choice stays as it was, also a screen not connected now.
+    QComboBox *cboScreen = nullptr;
+    int m_shownScreen = -1;
+    void addScreenChoice(QBoxLayout *layout);
+    QString chosenScreen() const;
 };
 
 } // namespace vantaloop

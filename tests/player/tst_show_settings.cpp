@@ -32,7 +32,7 @@ struct SettingsFile {
     QStringList keys() const { return QSettings(path, QSettings::IniFormat).allKeys(); }
 };
 
-const ShowChoices allOn{true, AtEnd::Stop, true};
+const ShowChoices allOn{true, AtEnd::Stop, true, {}};
 
 } // namespace
 
@@ -73,7 +73,7 @@ private slots:
             ShowSettings settings(&store);
             settings.toggleCaptions();
         }
-        QCOMPARE(file.readAtNextStart(), (ShowChoices{true, AtEnd::Stop, false}));
+        QCOMPARE(file.readAtNextStart(), (ShowChoices{true, AtEnd::Stop, false, {}}));
     }
 
     // The command line's choices hold for the run and are not kept; choosing another
@@ -83,14 +83,14 @@ private slots:
         SettingsFile file;
         QSettings store(file.path, QSettings::IniFormat);
         ShowSettings settings(&store);
-        settings.overrideForRun({true, AtEnd::Stop, std::nullopt});
-        QCOMPARE(settings.choices(), (ShowChoices{true, AtEnd::Stop, false}));
+        settings.overrideForRun({true, AtEnd::Stop, std::nullopt, {}});
+        QCOMPARE(settings.choices(), (ShowChoices{true, AtEnd::Stop, false, {}}));
         QCOMPARE(file.readAtNextStart(), ShowChoices{});
         ShowChoices choices = settings.choices();
         choices.captions = true;
         settings.choose(choices);
         QCOMPARE(settings.choices(), allOn);
-        QCOMPARE(file.readAtNextStart(), (ShowChoices{false, AtEnd::Restart, true}));
+        QCOMPARE(file.readAtNextStart(), (ShowChoices{false, AtEnd::Restart, true, {}}));
         // Unset, a choice stays as it was.
         settings.overrideForRun({});
         QCOMPARE(settings.choices(), allOn);
@@ -146,7 +146,7 @@ private slots:
         session.playback().setTimerText(QStringLiteral("9"));
         session.playback().applyDisplayTime();
         session.playback().takeTimeFromSlider(4);
-        session.showSettings().overrideForRun({false, AtEnd::Restart, false});
+        session.showSettings().overrideForRun({false, AtEnd::Restart, false, {}});
         QVERIFY(!session.playback().shuffle());
         QCOMPARE(session.playback().atEnd(), AtEnd::Restart);
         fakes.settings.sync();
@@ -188,7 +188,8 @@ private slots:
         captions->click();
         const ShowChoices flipped{!before.shuffle,
                                   before.atEnd == AtEnd::Stop ? AtEnd::Restart : AtEnd::Stop,
-                                  !before.captions};
+                                  !before.captions,
+                                  {}};
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
         buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         QCOMPARE(dialog.result(), ok ? QDialog::Accepted : QDialog::Rejected);
