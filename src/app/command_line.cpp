@@ -59,6 +59,12 @@ bool takeShowOption(const QStringList &arguments, qsizetype &at, ShowOverrides &
         show.transitionMs = transitionTimeFromText(value);
         if (!show.transitionMs)
             refuse("--transition-time takes seconds from 0.1 to 2, not '%1'", value);
+    } else if (valueOf(QLatin1String("--screen"), value)) {
+        // Which screens there are is known once the application exists.
+        show.screen = value;
+        if (value.isEmpty())
+            error = QCoreApplication::translate(
+                "CommandLine", "--screen takes a screen's name or its number from 1");
     } else {
         return false;
     }
@@ -195,6 +201,9 @@ QString usageText()
                        "                show each slide for SECONDS, 1 to 65\n"
                        "      --position CENTER|UPPER-LEFT|UPPER-RIGHT|BOTTOM-LEFT|BOTTOM-RIGHT\n"
                        "                where the picture stands on the screen\n"
+                       "      --screen NAME|NUMBER\n"
+                       "                the screen the show goes to, by its name or its number\n"
+                       "                from 1 (Show Settings lists them and keeps a choice)\n"
                        "A start while the program runs hands its list or pictures to it.\n"
                        "\n"
                        "  -h, --help    print this help and end\n"

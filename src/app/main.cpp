@@ -6,6 +6,7 @@
 #include "app/version.h"
 #include "platform/display_platform.h"
 #include "platform/file_names.h"
+#include "player/show_screen.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -45,6 +46,19 @@ int main(int argc, char *argv[])
     // Only the exit command ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // --screen names a screen that must be connected now; a number becomes its name.
+    ShowOverrides show = line.show;
+    if (show.screen) {
+        const QList<QScreen *> screens = ShowScreen::screens();
+        show.screen = screenNamed(ShowScreen::names(screens), *line.show.screen);
+        if (show.screen->isEmpty()) {
+            const QString error = noScreenNamed(*line.show.screen, ShowScreen::labels(screens));
+            std::fprintf(stderr, "vantaloop: %s\n%s\n", error.toLocal8Bit().constData(),
+                         usageHint().toLocal8Bit().constData());
+            return CommandLine::ExitUsage;
+        }
+    }
+
     // A program already running takes this start's command line; this one ends.
     if (InstanceChannel::handOver(line))
         return 0;
@@ -52,7 +66,7 @@ int main(int argc, char *argv[])
     channel.listen();
 
     MainWindow window;
-    window.session().showSettings().overrideForRun(line.show);
+    window.session().showSettings().overrideForRun(show);
     // Pictures and folders are shown at once, as an image viewer shows them, and a show
     // to play starts at once; a slide list is opened after the welcome screen, as it
     // always was.

@@ -12,6 +12,7 @@
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
+#include "player/screen_menu.h"
 #include "player/show_keys.h"
 #include "player/show_settings_dialog.h"
 #include "setup/setup_window.h"
@@ -49,6 +50,7 @@ MainWindow::MainWindow(const SessionServices &services, int welcomeMilliseconds)
     , m_folders(enterStartFolder(m_appFolder))
     , m_desktop(services, this, QDir(dataFolderFor(m_appFolder)).filePath("Vantaloop.qhc"))
     , m_session(m_desktop.services(), m_folders.work)
+    , m_showScreen(&m_session.showSettings())
     , m_printing([this] { return m_imageWindow ? m_imageWindow->viewer()->picture() : QImage(); },
                  m_session.prompts(), this)
     , m_commands(commandTable())
@@ -255,6 +257,10 @@ void MainWindow::finishStartUp()
             &ImageWindow::setCaption);
     m_showKeys->watchShowWindow(m_imageWindow.get());
     m_showKeys->watchShowWindow(m_floating.get());
+    // The show goes to its screen; when that screen goes, the show moves to the primary.
+    m_imageWindow->setShowArea(m_showScreen.geometry());
+    connect(&m_showScreen, &ShowScreen::geometryChanged, m_imageWindow.get(),
+            &ImageWindow::setShowArea);
     m_startedUp = true;
     emit startUpFinished();
 }
@@ -269,8 +275,11 @@ void MainWindow::showFloatingToolbar()
     if (!m_floating) {
         m_floating = std::make_unique<FloatingToolbar>();
         connect(m_floating->toolBar(), &QToolBar::actionTriggered, this, &MainWindow::runCommandOf);
-        connect(m_floating.get(), &FloatingToolbar::popupRequested, this,
-                [this](const QPoint &at) { m_setupWindow->popupMenu()->popup(at); });
+        m_screenMenu = new ScreenMenu(&m_session.showSettings(), &m_showScreen, this);
+        connect(m_floating.get(), &FloatingToolbar::popupRequested, this, [this](const QPoint &at) {
+            m_screenMenu->attachTo(m_setupWindow->popupMenu());
+            m_setupWindow->popupMenu()->popup(at);
+        });
     }
     m_floating->show();
 }

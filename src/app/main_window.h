@@ -9,6 +9,7 @@
 #include "app/session.h"
 #include "app/startup.h"
 #include "document/print_commands.h"
+#include "player/show_screen.h"
 #include "player/toolbar_logic.h"
 
 #include <QMainWindow>
@@ -23,6 +24,7 @@ namespace vantaloop {
 class FloatingToolbar;
 class HelpKey;
 class ImageWindow;
+class ScreenMenu;
 class SetupWindow;
 class WelcomeScreen;
 
@@ -44,6 +46,8 @@ public:
     ~MainWindow() override;
 
     Session &session() { return m_session; }
+    // Where the show goes: the chosen screen while connected, the primary otherwise.
+    const ShowScreen &showScreen() const { return m_showScreen; }
     PrintCommands &printing() { return m_printing; }
     const CommandTable &commands() const { return m_commands; }
     FloatingToolbar *floatingToolbar() const { return m_floating.get(); }
@@ -109,6 +113,7 @@ private:
     StartFolders m_folders;
     DesktopServices m_desktop;
     Session m_session;
+    ShowScreen m_showScreen;
     PrintCommands m_printing;
     CommandTable m_commands;
     int m_welcomeMilliseconds;
@@ -123,6 +128,7 @@ private:
     Menus m_setupMenus;
     std::unique_ptr<FloatingToolbar> m_floating;
     std::unique_ptr<ImageWindow> m_imageWindow;
+    ScreenMenu *m_screenMenu = nullptr; // the popup's Show Screen, with two screens or more
     WelcomeScreen *m_welcome = nullptr; // made at start-up, lives as long as the program
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_showSettings;

@@ -172,10 +172,25 @@ QRect ImageWindow::placement()
     const QSize windowSize = m_viewSize == presentation::AutoSize
                                  ? vwrImage->size()
                                  : presentation::fixedViewSize(m_viewSize);
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QRect screen =
+        m_showArea.isValid() ? m_showArea : QGuiApplication::primaryScreen()->geometry();
     m_lastPlacement =
         presentation::imageWindowPosition(screen, windowSize, m_positionCode, m_lastPlacement);
     return {m_lastPlacement, windowSize};
+}
+
+void ImageWindow::setShowArea(const QRect &area)
+{
+    // A kept place (no position chosen) keeps its place on the screen, not the desktop.
+    if (m_showArea.isValid() && area.isValid())
+        m_lastPlacement += area.topLeft() - m_showArea.topLeft();
+    m_showArea = area;
+    if (!isVisible() || !area.isValid())
+        return;
+    m_lastPlacement =
+        presentation::imageWindowPosition(area, size(), m_positionCode, m_lastPlacement);
+    move(m_lastPlacement);
+    placeCaption();
 }
 
 void ImageWindow::showPicture(const QString &path, std::function<void(bool)> done)

@@ -31,6 +31,11 @@ public:
     // Read at the next placement; out of range means no position is chosen.
     void setPositionCode(int code) { m_positionCode = code; }
     QPoint lastPlacement() const { return m_lastPlacement; }
+    // The show screen's area on the desktop, where every placement is computed. A window
+    // on screen moves to the new area at once (its screen was taken away, or another
+    // chosen), in the same place there; a hidden one waits for the next picture.
+    void setShowArea(const QRect &area);
+    QRect showArea() const { return m_showArea; }
 
     void placeImageWindow();
 
@@ -86,6 +91,7 @@ private:
     int m_viewSize = presentation::AutoSize;
     int m_positionCode = presentation::Center;
     QPoint m_lastPlacement;
+    QRect m_showArea;
 };
 
 } // namespace vantaloop

@@ -19,7 +19,7 @@ QSize fixedViewSize(int code)
     return code >= 0 && code < ViewSizeCount ? sizes[size_t(code)] : QSize();
 }
 
-QPoint imageWindowPosition(QSize screen, QSize window, int positionCode, QPoint last)
+QPoint imageWindowPosition(const QRect &screen, QSize window, int positionCode, QPoint last)
 {
     using platform::ScreenPlace;
     static constexpr ScreenPlace places[] = {ScreenPlace::TopLeft, ScreenPlace::TopRight,
@@ -27,7 +27,7 @@ QPoint imageWindowPosition(QSize screen, QSize window, int positionCode, QPoint 
                                              ScreenPlace::BottomRight};
     if (positionCode < 0 || positionCode >= int(std::size(places)))
         return last;
-    return platform::placeOnScreen(places[positionCode], window, screen);
+    return screen.topLeft() + platform::placeOnScreen(places[positionCode], window, screen.size());
 }
 
 namespace {

@@ -18,10 +18,12 @@ enum Position { UpperLeft = 0, UpperRight = 1, Center = 2, BottomLeft = 3, Botto
 // "Auto Zise" (code 0) and for codes out of range.
 QSize fixedViewSize(int code);
 
-// Where the image window goes on the whole screen. A position code out of range
-// means no button is selected: the last placement is kept. A centred window that
-// cannot be split evenly sits half a pixel up and left.
-QPoint imageWindowPosition(QSize screen, QSize window, int positionCode, QPoint last);
+// Where the image window goes on the show screen, whose whole area on the desktop is
+// screen: in desktop coordinates, so a larger window's negative offsets are taken from
+// that screen's origin. A position code out of range means no button is selected: the
+// last placement is kept. A centred window that cannot be split evenly sits half a pixel
+// up and left.
+QPoint imageWindowPosition(const QRect &screen, QSize window, int positionCode, QPoint last);
 
 // Screens with a device pixel ratio above 1 (scaled screens) count in logical units:
 // a window of 100 units there covers 200 device pixels at ratio 2. Pictures are shown

@@ -12,6 +12,7 @@ const QString atEndKey = QStringLiteral("Show/atEnd");
 const QString captionsKey = QStringLiteral("Show/captions");
 const QString transitionKey = QStringLiteral("Show/transition");
 const QString transitionMsKey = QStringLiteral("Show/transitionMs");
+const QString screenKey = QStringLiteral("Show/screen");
 
 // A yes or no as QSettings writes it; anything else is the default.
 bool readFlag(const QSettings &store, const QString &key, bool fallback)
@@ -61,6 +62,7 @@ ShowSettings::ShowSettings(QSettings *store, QObject *parent)
     m_choices.transition =
         transitionFromName(m_store->value(transitionKey).toString()).value_or(defaults.transition);
     m_choices.transitionMs = readTransitionMs(*m_store);
+    m_choices.screen = m_store->value(screenKey).toString();
 }
 
 void ShowSettings::choose(const ShowChoices &choices)
@@ -76,6 +78,8 @@ void ShowSettings::choose(const ShowChoices &choices)
             m_store->setValue(transitionKey, transitionName(choices.transition));
         if (choices.transitionMs != m_choices.transitionMs)
             m_store->setValue(transitionMsKey, choices.transitionMs);
+        if (choices.screen != m_choices.screen)
+            m_store->setValue(screenKey, choices.screen);
         m_store->sync();
     }
     apply(choices);
@@ -88,6 +92,13 @@ void ShowSettings::toggleCaptions()
     choose(choices);
 }
 
+void ShowSettings::chooseScreen(const QString &name)
+{
+    ShowChoices choices = m_choices;
+    choices.screen = name;
+    choose(choices);
+}
+
 void ShowSettings::overrideForRun(const ShowOverrides &overrides)
 {
     ShowChoices choices = m_choices;
@@ -96,6 +107,7 @@ void ShowSettings::overrideForRun(const ShowOverrides &overrides)
     choices.captions = overrides.captions.value_or(choices.captions);
     choices.transition = overrides.transition.value_or(choices.transition);
     choices.transitionMs = overrides.transitionMs.value_or(choices.transitionMs);
+    choices.screen = overrides.screen.value_or(choices.screen);
     apply(choices);
 }
 

@@ -24,6 +24,8 @@ struct ShowChoices {
     bool captions = false;
     TransitionStyle transition = TransitionStyle::None;
     int transitionMs = DefaultTransitionMs;
+    // The show screen by its name; none, or one not connected: the primary screen.
+    QString screen{};
 
     bool operator==(const ShowChoices &) const = default;
 };
@@ -35,6 +37,8 @@ struct ShowOverrides {
     std::optional<bool> captions;
     std::optional<TransitionStyle> transition{};
     std::optional<int> transitionMs{};
+    // A screen's name (or, on the command line, its number from 1).
+    std::optional<QString> screen{};
 
     bool operator==(const ShowOverrides &) const = default;
 };
@@ -60,6 +64,7 @@ public:
     // written, so a choice the command line made for this run is not kept unasked.
     void choose(const ShowChoices &choices);
     void toggleCaptions();
+    void chooseScreen(const QString &name);
     // The command line's choices, for this run only.
     void overrideForRun(const ShowOverrides &overrides);
 

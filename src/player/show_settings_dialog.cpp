@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/show_settings_dialog.h"
 
+#include "player/show_screen.h"
 #include "player/show_settings.h"
 
 #include <QCheckBox>
@@ -9,8 +10,10 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -94,6 +97,7 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     QWidget::setTabOrder(chkCaptions, cboTransition);
     QWidget::setTabOrder(cboTransition, spnTransitionTime);
     QWidget::setTabOrder(spnTransitionTime, buttons);
+    addScreenChoice(layout);
 
     const ShowChoices &choices = m_settings->choices();
     chkShuffle->setChecked(choices.shuffle);
@@ -106,12 +110,44 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     chkShuffle->setFocus();
 }
 
+void ShowSettingsDialog::addScreenChoice(QBoxLayout *layout)
+{
+    cboScreen = new QComboBox(this);
+    cboScreen->setObjectName(QStringLiteral("cboScreen"));
+    auto *label = new QLabel(tr("Show scr&een:"), this);
+    label->setObjectName(QStringLiteral("lblScreen"));
+    label->setBuddy(cboScreen);
+    cboScreen->setAccessibleName(tr("Show screen"));
+    const QList<QScreen *> screens = ShowScreen::screens();
+    for (const QScreen *screen : screens)
+        cboScreen->addItem(screenLabel(screen->name(), screen->geometry().size()), screen->name());
+    const QStringList names = ShowScreen::names(screens);
+    m_shownScreen = showScreenIndex(names, int(screens.indexOf(QGuiApplication::primaryScreen())),
+                                    m_settings->choices().screen);
+    cboScreen->setCurrentIndex(m_shownScreen);
+    // With one screen there is nothing to choose; the choice still shows where the show goes.
+    cboScreen->setEnabled(screens.size() > 1);
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(cboScreen, 1);
+    layout->insertLayout(layout->indexOf(buttons), row);
+    QWidget::setTabOrder(spnTransitionTime, cboScreen);
+    QWidget::setTabOrder(cboScreen, buttons);
+}
+
+QString ShowSettingsDialog::chosenScreen() const
+{
+    if (cboScreen->currentIndex() == m_shownScreen)
+        return m_settings->choices().screen;
+    return cboScreen->currentData().toString();
+}
+
 void ShowSettingsDialog::accept()
 {
     m_settings->choose(
         {chkShuffle->isChecked(), optStop->isChecked() ? AtEnd::Stop : AtEnd::Restart,
          chkCaptions->isChecked(), TransitionStyle(cboTransition->currentData().toInt()),
-         int(std::lround(spnTransitionTime->value() * 1000))});
+         int(std::lround(spnTransitionTime->value() * 1000)), chosenScreen()});
     QDialog::accept();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
@@ -32,6 +33,12 @@ private:
     QComboBox *cboTransition;
     QDoubleSpinBox *spnTransitionTime;
     QDialogButtonBox *buttons;
+    // The show screen: the connected screens, the show's own selected. Left alone, the
+    // choice stays as it was, also a screen not connected now.
+    QComboBox *cboScreen = nullptr;
+    int m_shownScreen = -1;
+    void addScreenChoice(QBoxLayout *layout);
+    QString chosenScreen() const;
 };
 
 } // namespace vantaloop

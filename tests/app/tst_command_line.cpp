@@ -106,16 +106,16 @@ private slots:
                               << QStringList{"/home/u/a.jpg"} << "";
         QTest::newRow("all three, among the paths")
             << QStringList{"--shuffle", "a.jpg", "--at-end", "stop", "b.jpg", "--captions"}
-            << ShowOverrides{true, AtEnd::Stop, true}
+            << ShowOverrides{true, AtEnd::Stop, true, {}}
             << QStringList{"/home/u/a.jpg", "/home/u/b.jpg"} << "";
         QTest::newRow("--at-end=restart")
-            << QStringList{"--at-end=restart"} << ShowOverrides{{}, AtEnd::Restart, {}}
+            << QStringList{"--at-end=restart"} << ShowOverrides{{}, AtEnd::Restart, {}, {}}
             << QStringList{} << "";
         QTest::newRow("the last one counts")
             << QStringList{"--at-end=stop", "--at-end", "restart"}
-            << ShowOverrides{{}, AtEnd::Restart, {}} << QStringList{} << "";
+            << ShowOverrides{{}, AtEnd::Restart, {}, {}} << QStringList{} << "";
         QTest::newRow("a wrong value")
-            << QStringList{"--at-end", "loop", "a.jpg"} << ShowOverrides{{}, {}, {}}
+            << QStringList{"--at-end", "loop", "a.jpg"} << ShowOverrides{{}, {}, {}, {}}
             << QStringList{} << "--at-end takes restart or stop, not 'loop'";
         QTest::newRow("no value") << QStringList{"a.jpg", "--at-end"} << ShowOverrides{}
                                   << QStringList{} << "--at-end takes restart or stop, not ''";
@@ -140,6 +140,19 @@ private slots:
                 << QStringLiteral("--transition-time takes seconds from 0.1 to 2, not '%1'")
                        .arg(QLatin1String(time));
         }
+        // The screen is looked for once the application exists: any name is taken here.
+        ShowOverrides screen;
+        screen.screen = QStringLiteral("HDMI-1");
+        QTest::newRow("--screen NAME") << QStringList{"--screen", "HDMI-1", "a.jpg"} << screen
+                                       << QStringList{"/home/u/a.jpg"} << "";
+        screen.screen = QStringLiteral("2");
+        QTest::newRow("--screen=NUMBER")
+            << QStringList{"--screen=2"} << screen << QStringList{} << "";
+        const QString screenError = "--screen takes a screen's name or its number from 1";
+        QTest::newRow("--screen without a value")
+            << QStringList{"a.jpg", "--screen"} << ShowOverrides{} << QStringList{} << screenError;
+        QTest::newRow("--screen= empty")
+            << QStringList{"--screen=", "a.jpg"} << ShowOverrides{} << QStringList{} << screenError;
         QTest::newRow("after --, names") << QStringList{"--", "--shuffle"} << ShowOverrides{}
                                          << QStringList{"/home/u/--shuffle"} << "";
     }
@@ -161,9 +174,9 @@ private slots:
 
     void helpListsTheShowOptions()
     {
-        for (const char *option :
-             {"--shuffle", "--at-end restart|stop", "--captions",
-              "--transition none|crossfade|black", "--transition-time SECONDS"})
+        for (const char *option : {"--shuffle", "--at-end restart|stop", "--captions",
+                                   "--transition none|crossfade|black", "--transition-time SECONDS",
+                                   "--screen NAME|NUMBER"})
             QVERIFY2(usageText().contains(QLatin1String(option)), option);
     }
 
@@ -390,6 +403,10 @@ private slots:
         QTest::newRow("a wrong end of the list")
             << QStringList{"--at-end=never"} << 2 << QByteArray()
             << QByteArray("vantaloop: --at-end takes restart or stop, not 'never'\n"
+                          "Try 'vantaloop --help' for more information.\n");
+        QTest::newRow("--screen without a value")
+            << QStringList{"a.jpg", "--screen"} << 2 << QByteArray()
+            << QByteArray("vantaloop: --screen takes a screen's name or its number from 1\n"
                           "Try 'vantaloop --help' for more information.\n");
         QTest::newRow("--time out of range")
             << QStringList{"--play", "--time", "90", "a.vvv"} << 2 << QByteArray()

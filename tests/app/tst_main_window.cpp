@@ -833,6 +833,10 @@ private slots:
         Program p;
         QMenu *popup = p.window.setupWindow()->popupMenu();
         QCOMPARE(popup->objectName(), QStringLiteral("mnuPopup"));
+        // With one screen, the popup as the floating toolbar opens it has no Show Screen.
+        emit p.window.floatingToolbar()->popupRequested(QPoint(10, 10));
+        QTRY_COMPARE(QApplication::activePopupWidget(), popup);
+        popup->close();
         QStringList captions;
         for (QAction *item : popup->actions())
             captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());

@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(changed.last().first().toStringList(), caption.lines());
 
         // Another choice changes nothing on the picture.
-        session.showSettings().choose({true, AtEnd::Stop, true});
+        session.showSettings().choose({true, AtEnd::Stop, true, {}});
         QCOMPARE(changed.size(), 2);
 
         session.showSettings().toggleCaptions();

@@ -30,35 +30,61 @@ private slots:
         QCOMPARE(presentation::fixedViewSize(code), size);
     }
 
+    // The screen is the show screen's area on the desktop: the primary at the origin, or
+    // another screen beside or above it.
     void placement_data()
     {
-        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("screen");
         QTest::addColumn<QSize>("window");
         QTest::addColumn<int>("code");
         QTest::addColumn<QPoint>("expected");
         const QPoint last(33, 44);
+        const auto at0 = [](int width, int height) {
+            return QRect(0, 0, width, height);
+        };
         QTest::newRow("400x300 centred on 800x600")
-            << QSize(800, 600) << QSize(400, 300) << int(Center) << QPoint(200, 150);
+            << at0(800, 600) << QSize(400, 300) << int(Center) << QPoint(200, 150);
         QTest::newRow("1000x700 centred on 800x600")
-            << QSize(800, 600) << QSize(1000, 700) << int(Center) << QPoint(-100, -50);
+            << at0(800, 600) << QSize(1000, 700) << int(Center) << QPoint(-100, -50);
         QTest::newRow("1600x1200 bottom right on 1024x768")
-            << QSize(1024, 768) << QSize(1600, 1200) << int(BottomRight) << QPoint(-576, -432);
+            << at0(1024, 768) << QSize(1600, 1200) << int(BottomRight) << QPoint(-576, -432);
         QTest::newRow("640x480 upper right on 1024x768")
-            << QSize(1024, 768) << QSize(640, 480) << int(UpperRight) << QPoint(384, 0);
+            << at0(1024, 768) << QSize(640, 480) << int(UpperRight) << QPoint(384, 0);
         QTest::newRow("upper left")
-            << QSize(1024, 768) << QSize(640, 480) << int(UpperLeft) << QPoint(0, 0);
+            << at0(1024, 768) << QSize(640, 480) << int(UpperLeft) << QPoint(0, 0);
         QTest::newRow("bottom left")
-            << QSize(1024, 768) << QSize(640, 480) << int(BottomLeft) << QPoint(0, 288);
+            << at0(1024, 768) << QSize(640, 480) << int(BottomLeft) << QPoint(0, 288);
         QTest::newRow("odd difference goes up and left")
-            << QSize(800, 600) << QSize(401, 301) << int(Center) << QPoint(199, 149);
+            << at0(800, 600) << QSize(401, 301) << int(Center) << QPoint(199, 149);
         QTest::newRow("odd negative difference goes up and left")
-            << QSize(800, 600) << QSize(1001, 701) << int(Center) << QPoint(-101, -51);
+            << at0(800, 600) << QSize(1001, 701) << int(Center) << QPoint(-101, -51);
         QTest::newRow("no button selected keeps the last place")
-            << QSize(800, 600) << QSize(400, 300) << -1 << last;
+            << at0(800, 600) << QSize(400, 300) << -1 << last;
+
+        // A second screen to the right of a 1920 × 1080 primary.
+        const QRect right(1920, 0, 1280, 1024);
+        QTest::newRow("right screen: centred")
+            << right << QSize(400, 300) << int(Center) << QPoint(1920 + 440, 362);
+        QTest::newRow("right screen: upper left is its corner")
+            << right << QSize(640, 480) << int(UpperLeft) << QPoint(1920, 0);
+        QTest::newRow("right screen: bottom right")
+            << right << QSize(640, 480) << int(BottomRight) << QPoint(1920 + 640, 544);
+        QTest::newRow("right screen: larger picture reaches into the primary")
+            << right << QSize(1600, 1200) << int(Center) << QPoint(1920 - 160, -88);
+        QTest::newRow("right screen: 1600x1200 bottom right")
+            << right << QSize(1600, 1200) << int(BottomRight) << QPoint(1920 - 320, -176);
+        QTest::newRow("right screen: no button keeps the last place")
+            << right << QSize(400, 300) << -1 << last;
+        // Screens left of or above the primary have negative origins.
+        QTest::newRow("screen above: bottom left")
+            << QRect(0, -768, 1024, 768) << QSize(640, 480) << int(BottomLeft) << QPoint(0, -480);
+        QTest::newRow("screen to the left: larger picture centred")
+            << QRect(-800, 0, 800, 600) << QSize(1001, 701) << int(Center)
+            << QPoint(-800 - 101, -51);
     }
     void placement()
     {
-        QFETCH(QSize, screen);
+        QFETCH(QRect, screen);
         QFETCH(QSize, window);
         QFETCH(int, code);
         QFETCH(QPoint, expected);

@@ -86,8 +86,8 @@ private slots:
         SettingsFile file;
         QSettings store(file.path, QSettings::IniFormat);
         ShowSettings settings(&store);
-        settings.overrideForRun({true, AtEnd::Stop, std::nullopt});
-        QCOMPARE(settings.choices(), (ShowChoices{true, AtEnd::Stop, false}));
+        settings.overrideForRun({true, AtEnd::Stop, std::nullopt, {}});
+        QCOMPARE(settings.choices(), (ShowChoices{true, AtEnd::Stop, false, {}}));
         QCOMPARE(file.readAtNextStart(), ShowChoices{});
         ShowChoices choices = settings.choices();
         choices.captions = true;
@@ -164,7 +164,7 @@ private slots:
         session.playback().setTimerText(QStringLiteral("9"));
         session.playback().applyDisplayTime();
         session.playback().takeTimeFromSlider(4);
-        session.showSettings().overrideForRun({false, AtEnd::Restart, false});
+        session.showSettings().overrideForRun({false, AtEnd::Restart, false, {}});
         QVERIFY(!session.playback().shuffle());
         QCOMPARE(session.playback().atEnd(), AtEnd::Restart);
         fakes.settings.sync();

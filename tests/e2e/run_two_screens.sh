@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real vantaloop binary on a desktop of two screens: one 3840 × 1080 virtual X screen
+# split by RandR 1.5 monitors into LEFT (the primary) and RIGHT, 1920 × 1080 each, which
+# Qt takes as two screens. The show goes to the screen chosen, at the exact place there;
+# taking that screen away during a show moves the show to the primary.
+set -euo pipefail
+
+# shellcheck source=tests/e2e/helpers.sh
+source "$(dirname "$0")/helpers.sh"
+# -noreset: the monitors are the server's state, which a reset (when the last client
+# leaves, as xrandr does) would drop.
+inside_xvfb "-screen 0 3840x1080x24 -noreset -nolisten tcp" "$@"
+begin_run "$@"
+export XDG_CACHE_HOME=$user/cache XDG_CONFIG_HOME=$user/config
+settings=$user/config/Vantaloop.conf
+
+# The two screens. The first monitor takes the server's one output, so it is the primary.
+plug_right() { xrandr --setmonitor RIGHT 1920/508x1080/286+1920+0 none; }
+xrandr --setmonitor LEFT 1920/508x1080/286+0+0 screen >/dev/null
+plug_right
+check "two monitors, LEFT and RIGHT" "LEFT RIGHT" \
+    "$(xrandr --listmonitors | awk 'NR > 1 {print $2}' | tr -d '+*' | tr '\n' ' ' | sed 's/ $//')"
+
+# Screenshots for a person to look at, when asked for.
+shoot() {
+    if [[ -n ${E2E_SHOTS:-} ]]; then
+        mkdir -p "$E2E_SHOTS"
+        import -window root "$E2E_SHOTS/$1.png"
+    fi
+}
+
+cp "$binary" "$work/vantaloop"
+mkdir -p "$work/shots"
+# One picture smaller than a screen and one larger, side by side in their folder:
+# big.png first, small.png second.
+"$make_picture" "$work/shots/small.png" 200x150
+"$make_picture" "$work/shots/big.png" 2400x1400
+
+# The picture centred on a 1920 × 1080 screen whose corner is at x, y: small.png, and
+# big.png, whose offsets are negative, counted from that screen's corner.
+small_on() { echo "$(($1 + 860)) $(($2 + 465)) 200 150"; }
+big_on() { echo "$(($1 - 240)) $(($2 - 160)) 2400 1400"; }
+kept() { sed -n 's/^screen=//p' "$settings" 2>/dev/null; }
+
+# Plays small.png with the options given ($2...) and checks that the picture lands at
+# $1; the picture window is $image then. False when no picture window showed.
+plays_at() {
+    local expected=$1 description=$2
+    shift 2
+    start_with --play --time 60 "$@" "$work/shots/small.png"
+    if image=$(wait_window "View Image" 30); then
+        check "$description" "$expected" "$(wait_value 10 "$expected" geometry "$image")"
+    else
+        echo "FAIL: $description: no picture window showed"
+        failures=$((failures + 1))
+        return 1
+    fi
+}
+
+# No choice yet: the show goes to the primary, as it always did; the windows of the
+# program stay there too.
+if plays_at "$(small_on 0 0)" "no choice: the show on the primary"; then
+    check "... playing" Playing "$(wait_value 10 Playing remote status)"
+    toolbar=$(wait_window Control 10)
+    check "the floating toolbar in the primary's corner" "1778 1054 142 26" "$(geometry "$toolbar")"
+
+    # The floating toolbar's popup, by keyboard: Show Screen (E), the second screen.
+    xdotool mousemove 1800 1066 click 3
+    if wait_until 5 menu_shown; then
+        xdotool key e
+        if ! wait_until 5 test_value 2 menu_count; then
+            echo "FAIL: E in the popup opened no Show Screen menu"
+            failures=$((failures + 1))
+        fi
+        xdotool key Down Return
+        wait_until 5 menu_gone || true
+    else
+        echo "FAIL: a right click on the floating toolbar opened no popup"
+        failures=$((failures + 1))
+    fi
+    check "Show Screen > RIGHT moves the shown picture there at once" "$(small_on 1920 0)" \
+        "$(wait_value 10 "$(small_on 1920 0)" geometry "$image")"
+    check "... and the choice is kept by the screen's name" RIGHT "$(wait_value 5 RIGHT kept)"
+    check "... the toolbar stays on the primary" "1778 1054 142 26" "$(geometry "$toolbar")"
+
+    remote next
+    check "a picture larger than the screen: negative offsets from RIGHT's corner" \
+        "$(big_on 1920 0)" "$(wait_value 10 "$(big_on 1920 0)" geometry "$image")"
+    shoot big-on-right
+
+    # The show screen unplugged during the show: the show moves to the primary and plays on.
+    xrandr --delmonitor RIGHT
+    check "RIGHT unplugged: the show moves to the primary" "$(big_on 0 0)" \
+        "$(wait_value 10 "$(big_on 0 0)" geometry "$image")"
+    check "... still playing the same slide" "Playing big.png" \
+        "$(remote metadata --format '{{status}} {{title}}')"
+    check "... nothing asked: the main window, the toolbar and the picture alone are shown" 3 \
+        "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)"
+    shoot unplugged
+    remote next
+    check "... the next slide on the primary too" "$(small_on 0 0)" \
+        "$(wait_value 10 "$(small_on 0 0)" geometry "$image")"
+    # Plugged back in, the kept screen shows the show again.
+    plug_right
+    check "RIGHT plugged back: the show goes back to it" "$(small_on 1920 0)" \
+        "$(wait_value 10 "$(small_on 1920 0)" geometry "$image")"
+fi
+end_run
+
+plays_at "$(small_on 1920 0)" "the next start plays on the kept screen" || true
+end_run
+
+# --screen by number, for this run only: the first screen is LEFT.
+if plays_at "$(small_on 0 0)" "--screen 1 plays on LEFT" --screen 1; then
+    check "... and leaves the kept screen alone" RIGHT "$(kept)"
+fi
+end_run
+
+# The kept screen not connected at the start: the primary, and the name stays kept.
+xrandr --delmonitor RIGHT
+if plays_at "$(small_on 0 0)" "the kept screen away: the show on the primary"; then
+    check "... its name still kept" RIGHT "$(kept)"
+fi
+end_run
+
+# A screen that is not there: refused as a wrong option is, naming the screens there are.
+status=0
+refusal=$(timeout 30 env QT_QPA_PLATFORM=xcb "$work/vantaloop" --screen RIGHT \
+    "$work/shots/small.png" 2>&1) || status=$?
+check "--screen naming no connected screen ends with code 2" 2 "$status"
+check "... and says which screens there are" \
+    "vantaloop: --screen: no screen 'RIGHT' is connected; the screens: 1 LEFT 1920 × 1080" \
+    "$(head -n1 <<<"$refusal")"
+
+if ((failures > 0)); then
+    echo "--- program output"
+    cat "$log"
+    exit 1
+fi
+echo "two screens: all checks passed"
