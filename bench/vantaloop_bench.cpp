@@ -207,7 +207,8 @@ private:
 };
 
 // libheif's own decode of the primary image to interleaved RGBA, its tiles on as many
-// threads as the program gives it.
+// threads as the program gives it, with the decoder the program asks for (libaom for
+// AV1).
 class HeifAnchor : public Anchor {
 public:
     explicit HeifAnchor(const QByteArray &data)
@@ -238,14 +239,17 @@ private:
         heif_context_set_max_decoding_threads(context, QThread::idealThreadCount());
         heif_image_handle *handle = nullptr;
         heif_image *image = nullptr;
+        heif_decoding_options *options = heif_decoding_options_alloc();
+        options->decoder_id = "aom";
         const bool ok =
             heif_context_read_from_memory_without_copy(context, m_data.constData(),
                                                        size_t(m_data.size()), nullptr)
                     .code == heif_error_Ok &&
             heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok &&
             heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
-                              nullptr)
+                              options)
                     .code == heif_error_Ok;
+        heif_decoding_options_free(options);
         if (ok && size)
             *size = QSize(heif_image_get_width(image, heif_channel_interleaved),
                           heif_image_get_height(image, heif_channel_interleaved));

@@ -153,6 +153,12 @@ DecodedPicture decode(QByteArrayView data, QSize fitInto, qint64 limit)
     if (!options)
         return decodeFailed(DecodeFailure::NoMemory);
     options->convert_hdr_to_8bit = 1;
+    // AV1 through libaom rather than dav1d: Debian 12's dav1d 1.0 crashes on some
+    // hostile sequence headers (found by fuzzing; libheif's own heif-convert crashes on
+    // them too), which libaom refuses as damaged. It costs about a third more time on
+    // an AVIF photo. Pictures of other codecs keep the library's decoder, as does AV1
+    // where libheif has no libaom.
+    options->decoder_id = "aom";
     heif_image *decoded = nullptr;
     error = heif_decode_image(primary, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
                               options.get());

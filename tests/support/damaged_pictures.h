@@ -333,6 +333,10 @@ inline QList<DamagedPicture> damagedPictures()
     const QByteArray avif = bytesOf(fixture(QStringLiteral("heif/halves.avif")));
     rows.append({"avif truncated", avif.first(avif.size() / 2), F::Damaged});
     rows.append({"avif impossible size", heifDeclaring(avif, 30000, 30000), F::TooLarge});
+    // Found by fuzzing: an AV1 sequence header that crashes Debian 12's dav1d.
+    rows.append({"avif sequence header that crashes dav1d",
+                 bytesOf(fixture(QStringLiteral("heif/av1-sequence-header-crashes-dav1d.avif"))),
+                 F::Damaged});
     // Found by fuzzing: a size whose working memory overflowed 64 bits in the count.
     rows.append({"jxl size past every count",
                  bytesOf(fixture(QStringLiteral("jxl/size-overflows-working-memory.jxl"))),
