@@ -20,8 +20,8 @@ QString fullPath(const QString &path, const QString &currentFolder)
     return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 
-// --shuffle, --captions, --at-end restart|stop (or --at-end=stop): the show's choices for
-// this run. at: the option's place, moved past a value taken from the next argument.
+// --shuffle, --captions, --watch, --at-end restart|stop (or --at-end=stop): the show's
+// choices for this run. at: the option's place, moved past a value taken from the next argument.
 // False when argument is none of them; error says what is wrong with one.
 bool takeShowOption(const QStringList &arguments, qsizetype &at, ShowOverrides &show,
                     QString &error)
@@ -31,6 +31,8 @@ bool takeShowOption(const QStringList &arguments, qsizetype &at, ShowOverrides &
         show.shuffle = true;
     } else if (argument == QLatin1String("--captions")) {
         show.captions = true;
+    } else if (argument == QLatin1String("--watch")) {
+        show.watch = true;
     } else if (argument == QLatin1String("--at-end") ||
                argument.startsWith(QLatin1String("--at-end="))) {
         QString value = argument.section(u'=', 1);
@@ -166,7 +168,8 @@ QString usageText()
                        "  --at-end restart|stop\n"
                        "                after the last slide, start again or stop there\n"
                        "  --captions    show the slide's number, name and date on the picture\n"
-                       "                (these three hold for this run; Show Settings keeps them)\n"
+                       "  --watch       add pictures that appear in the list's folders\n"
+                       "                (these hold for this run; Show Settings keeps them)\n"
                        "For this run only (a kiosk, an event):\n"
                        "      --play    play the show at once, without the welcome screen\n"
                        "      --time SECONDS\n"

@@ -10,6 +10,7 @@ namespace {
 const QString shuffleKey = QStringLiteral("Show/shuffle");
 const QString atEndKey = QStringLiteral("Show/atEnd");
 const QString captionsKey = QStringLiteral("Show/captions");
+const QString watchKey = QStringLiteral("Show/watch");
 
 // A yes or no as QSettings writes it; anything else is the default.
 bool readFlag(const QSettings &store, const QString &key, bool fallback)
@@ -48,6 +49,7 @@ ShowSettings::ShowSettings(QSettings *store, QObject *parent)
     m_choices.shuffle = readFlag(*m_store, shuffleKey, defaults.shuffle);
     m_choices.atEnd = atEndFromName(m_store->value(atEndKey).toString()).value_or(defaults.atEnd);
     m_choices.captions = readFlag(*m_store, captionsKey, defaults.captions);
+    m_choices.watch = readFlag(*m_store, watchKey, defaults.watch);
 }
 
 void ShowSettings::choose(const ShowChoices &choices)
@@ -59,6 +61,8 @@ void ShowSettings::choose(const ShowChoices &choices)
             m_store->setValue(atEndKey, atEndName(choices.atEnd));
         if (choices.captions != m_choices.captions)
             m_store->setValue(captionsKey, choices.captions);
+        if (choices.watch != m_choices.watch)
+            m_store->setValue(watchKey, choices.watch);
         m_store->sync();
     }
     apply(choices);
@@ -77,6 +81,7 @@ void ShowSettings::overrideForRun(const ShowOverrides &overrides)
     choices.shuffle = overrides.shuffle.value_or(choices.shuffle);
     choices.atEnd = overrides.atEnd.value_or(choices.atEnd);
     choices.captions = overrides.captions.value_or(choices.captions);
+    choices.watch = overrides.watch.value_or(choices.watch);
     apply(choices);
 }
 

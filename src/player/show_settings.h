@@ -19,6 +19,7 @@ struct ShowChoices {
     bool shuffle = false;
     AtEnd atEnd = AtEnd::Restart;
     bool captions = false;
+    bool watch = false; // pictures that appear in the list's folders join it
 
     bool operator==(const ShowChoices &) const = default;
 };
@@ -28,6 +29,7 @@ struct ShowOverrides {
     std::optional<bool> shuffle;
     std::optional<AtEnd> atEnd;
     std::optional<bool> captions;
+    std::optional<bool> watch{}; // a default, so the older three-value lists stay whole
 
     bool operator==(const ShowOverrides &) const = default;
 };

@@ -30,6 +30,7 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     , optRestart(named(new QRadioButton(tr("Start &again")), "optRestart"))
     , optStop(named(new QRadioButton(tr("Stop on the &last slide")), "optStop"))
     , chkCaptions(named(new QCheckBox(tr("Show &captions"), this), "chkCaptions"))
+    , chkWatch(named(new QCheckBox(tr("&Watch the folders"), this), "chkWatch"))
     , buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setObjectName(QStringLiteral("frmShowSettings"));
@@ -47,6 +48,8 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     layout->addWidget(chkShuffle);
     layout->addWidget(atEnd);
     layout->addWidget(chkCaptions);
+    chkWatch->setToolTip(tr("Pictures that appear in the folders of the list join it"));
+    layout->addWidget(chkWatch);
     layout->addWidget(buttons);
     // The window is as large as its texts need, at any desktop font, and no larger.
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -54,12 +57,14 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     QWidget::setTabOrder(chkShuffle, optRestart);
     QWidget::setTabOrder(optRestart, optStop);
     QWidget::setTabOrder(optStop, chkCaptions);
-    QWidget::setTabOrder(chkCaptions, buttons);
+    QWidget::setTabOrder(chkCaptions, chkWatch);
+    QWidget::setTabOrder(chkWatch, buttons);
 
     const ShowChoices &choices = m_settings->choices();
     chkShuffle->setChecked(choices.shuffle);
     (choices.atEnd == AtEnd::Stop ? optStop : optRestart)->setChecked(true);
     chkCaptions->setChecked(choices.captions);
+    chkWatch->setChecked(choices.watch);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     chkShuffle->setFocus();
@@ -69,7 +74,7 @@ void ShowSettingsDialog::accept()
 {
     m_settings->choose({chkShuffle->isChecked(),
                         optStop->isChecked() ? AtEnd::Stop : AtEnd::Restart,
-                        chkCaptions->isChecked()});
+                        chkCaptions->isChecked(), chkWatch->isChecked()});
     QDialog::accept();
 }
 

@@ -27,6 +27,7 @@ private:
     QRadioButton *optRestart;
     QRadioButton *optStop;
     QCheckBox *chkCaptions;
+    QCheckBox *chkWatch;
     QDialogButtonBox *buttons;
 };
 

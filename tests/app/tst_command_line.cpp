@@ -121,6 +121,9 @@ private slots:
                                   << QStringList{} << "--at-end takes restart or stop, not ''";
         QTest::newRow("after --, names") << QStringList{"--", "--shuffle"} << ShowOverrides{}
                                          << QStringList{"/home/u/--shuffle"} << "";
+        QTest::newRow("--watch") << QStringList{"pictures", "--watch"}
+                                 << ShowOverrides{{}, {}, {}, true}
+                                 << QStringList{"/home/u/pictures"} << "";
     }
     void showOptions()
     {
@@ -140,7 +143,7 @@ private slots:
 
     void helpListsTheShowOptions()
     {
-        for (const char *option : {"--shuffle", "--at-end restart|stop", "--captions"})
+        for (const char *option : {"--shuffle", "--at-end restart|stop", "--captions", "--watch"})
             QVERIFY2(usageText().contains(QLatin1String(option)), option);
     }
 

@@ -112,6 +112,8 @@ private slots:
                                                << "STOP";
         QTest::newRow("captions: 2") << "Show/captions"
                                      << "2";
+        QTest::newRow("watch: yes") << "Show/watch"
+                                    << "yes";
     }
     void unreadableValuesAreTheDefaults()
     {
@@ -178,17 +180,20 @@ private slots:
         auto *restart = dialog.findChild<QRadioButton *>(QStringLiteral("optRestart"));
         auto *stop = dialog.findChild<QRadioButton *>(QStringLiteral("optStop"));
         auto *captions = dialog.findChild<QCheckBox *>(QStringLiteral("chkCaptions"));
+        auto *watch = dialog.findChild<QCheckBox *>(QStringLiteral("chkWatch"));
         QCOMPARE(shuffle->isChecked(), before.shuffle);
         QCOMPARE(stop->isChecked(), before.atEnd == AtEnd::Stop);
         QCOMPARE(restart->isChecked(), before.atEnd == AtEnd::Restart);
         QCOMPARE(captions->isChecked(), before.captions);
+        QCOMPARE(watch->isChecked(), before.watch);
 
         shuffle->click();
         (before.atEnd == AtEnd::Stop ? restart : stop)->click();
         captions->click();
+        watch->click();
         const ShowChoices flipped{!before.shuffle,
                                   before.atEnd == AtEnd::Stop ? AtEnd::Restart : AtEnd::Stop,
-                                  !before.captions};
+                                  !before.captions, !before.watch};
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
         buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         QCOMPARE(dialog.result(), ok ? QDialog::Accepted : QDialog::Rejected);
@@ -210,7 +215,7 @@ private slots:
         QCOMPARE(testing::layoutFaults(&dialog), QStringList());
 
         QStringList reached;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             QWidget *focus = QApplication::focusWidget();
             QVERIFY(focus);
             QVERIFY2(!focus->accessibleName().isEmpty() || qobject_cast<QPushButton *>(focus),
@@ -220,9 +225,9 @@ private slots:
                                : focus->objectName());
             QTest::keyClick(focus, Qt::Key_Tab);
         }
-        QCOMPARE(reached, (QStringList{"chkShuffle", "optRestart", "chkCaptions", "OK", "Cancel",
-                                       "chkShuffle"}));
-        for (const char *name : {"chkShuffle", "optRestart", "optStop", "chkCaptions"})
+        QCOMPARE(reached, (QStringList{"chkShuffle", "optRestart", "chkCaptions", "chkWatch", "OK",
+                                       "Cancel", "chkShuffle"}));
+        for (const char *name : {"chkShuffle", "optRestart", "optStop", "chkCaptions", "chkWatch"})
             QVERIFY(!dialog.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty());
 
         QTest::keyClick(&dialog, Qt::Key_S, Qt::AltModifier);
@@ -232,8 +237,12 @@ private slots:
         QTRY_VERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("optStop"))->isChecked());
         QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("chkCaptions"))->isChecked());
+        QTest::keyClick(&dialog, Qt::Key_W, Qt::AltModifier);
+        QTRY_VERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("chkWatch"))->isChecked());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(settings.choices(), allOn);
+        ShowChoices watching = allOn;
+        watching.watch = true;
+        QCOMPARE(settings.choices(), watching);
     }
 };
 
