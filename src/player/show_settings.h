@@ -9,6 +9,10 @@ class QSettings;
 
 namespace vantaloop {
 
+namespace platform {
+class UserPrompts;
+}
+
 // What a show does after its last slide: start again from the first (as it always
 // did), or stay on the last one.
 enum class AtEnd { Restart, Stop };
@@ -41,13 +45,16 @@ std::optional<AtEnd> atEndFromName(const QString &name);
 // The show's choices in effect, and those kept between runs in the user's settings.
 // The user's choices (the Show Settings dialog, the captions key) are kept; the
 // command line's apply to this run only. A value in the settings file that the program
-// cannot read stands for the default.
+// cannot read stands for the default. Where the store cannot be written, the choice
+// holds for this run and the user is told, once until a choice is kept again.
 class ShowSettings : public QObject {
     Q_OBJECT
 
 public:
-    // store: where the choices are kept; none keeps nothing between runs.
-    explicit ShowSettings(QSettings *store, QObject *parent = nullptr);
+    // store: where the choices are kept; none keeps nothing between runs. prompts:
+    // who tells the user that a choice could not be kept.
+    explicit ShowSettings(QSettings *store, platform::UserPrompts *prompts = nullptr,
+                          QObject *parent = nullptr);
 
     const ShowChoices &choices() const { return m_choices; }
 
@@ -63,9 +70,12 @@ signals:
 
 private:
     void apply(const ShowChoices &choices);
+    void sayNotKept();
 
     QSettings *m_store;
+    platform::UserPrompts *m_prompts;
     ShowChoices m_choices;
+    bool m_notKeptSaid = false;
 };
 
 } // namespace vantaloop

@@ -4,10 +4,13 @@
 #include "player/show_settings_dialog.h"
 #include "support/fake_services.h"
 #include "support/layout_check.h"
+#include "support/ordinary_user.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -243,6 +246,53 @@ private slots:
         ShowChoices watching = allOn;
         watching.watch = true;
         QCOMPARE(settings.choices(), watching);
+    }
+
+    // Where the settings file cannot be written (for an ordinary user), a choice still
+    // holds for this run, and the user is told once, with the file's name and why.
+    void aChoiceThatCannotBeKeptIsSaidOnce_data()
+    {
+        QTest::addColumn<bool>("fileExists"); // read-only file, or no file in a closed folder
+        QTest::addColumn<QString>("why");
+        QTest::newRow("read-only file") << true << QStringLiteral("read-only");
+        QTest::newRow("read-only folder") << false << QStringLiteral("may not be written");
+    }
+    void aChoiceThatCannotBeKeptIsSaidOnce()
+    {
+        QFETCH(bool, fileExists);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Vantaloop.conf");
+        if (fileExists) {
+            QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("Show/shuffle"), false);
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+        }
+        const QByteArray told = testing::asOrdinaryUser(
+            [&] {
+                testing::ScriptedPrompts prompts;
+                QSettings store(path, QSettings::IniFormat);
+                ShowSettings settings(&store, &prompts);
+                ShowChoices choices;
+                choices.watch = true;
+                settings.choose(choices);
+                choices.captions = true;
+                settings.toggleCaptions();
+                QStringList lines{settings.choices() == choices ? QStringLiteral("in effect")
+                                                                : QStringLiteral("lost")};
+                return (lines + prompts.messages).join(u'\n').toUtf8();
+            },
+            {dir.path(), folder});
+        const QStringList lines = QString::fromUtf8(told).split(u'\n');
+        QCOMPARE(lines.value(0), QStringLiteral("in effect"));
+        QCOMPARE(lines.size(), 3); // one message of two lines
+        QVERIFY2(lines[1].contains(path) && lines[1].contains(why), qPrintable(lines[1]));
+        QSettings kept(path, QSettings::IniFormat);
+        QCOMPARE(ShowSettings(&kept).choices(), ShowChoices{});
     }
 };
 
