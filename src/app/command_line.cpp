@@ -20,10 +20,11 @@ QString fullPath(const QString &path, const QString &currentFolder)
     return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 
-// --shuffle, --captions, --at-end restart|stop, --transition none|crossfade|black,
-// --transition-time SECONDS (each valued option also as --option=value): the show's
-// choices for this run. at: the option's place, moved past a value taken from the next
-// argument. False when argument is none of them; error says what is wrong with one.
+// --shuffle, --captions, --watch, --at-end restart|stop, --transition
+// none|crossfade|black, --transition-time SECONDS (each valued option also as
+// --option=value): the show's choices for this run. at: the option's place, moved past a
+// value taken from the next argument. False when argument is none of them; error says
+// what is wrong with one.
 bool takeShowOption(const QStringList &arguments, qsizetype &at, ShowOverrides &show,
                     QString &error)
 {
@@ -47,6 +48,8 @@ bool takeShowOption(const QStringList &arguments, qsizetype &at, ShowOverrides &
         show.shuffle = true;
     } else if (argument == QLatin1String("--captions")) {
         show.captions = true;
+    } else if (argument == QLatin1String("--watch")) {
+        show.watch = true;
     } else if (valueOf(QLatin1String("--at-end"), value)) {
         show.atEnd = atEndFromName(value);
         if (!show.atEnd)
@@ -190,6 +193,7 @@ QString usageText()
                        "  --at-end restart|stop\n"
                        "                after the last slide, start again or stop there\n"
                        "  --captions    show the slide's number, name and date on the picture\n"
+                       "  --watch       add pictures that appear in the list's folders\n"
                        "  --transition none|crossfade|black\n"
                        "                how one slide gives way to the next\n"
                        "  --transition-time SECONDS\n"

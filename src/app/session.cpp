@@ -19,9 +19,10 @@ Session::Session(const SessionServices &services, const QString &workFolder)
     , m_source(m_volumes, m_prompts, &m_driveFolders)
     , m_recorder(&m_list, &m_playback, m_prompts, workFolder)
     , m_screenAwake(services.screenSaver)
-    , m_showSettings(services.settings)
+    , m_showSettings(services.settings, services.prompts)
     , m_caption(&m_playback, &m_list, &m_showSettings)
     , m_remote(&m_list, &m_playback)
+    , m_live(&m_list, &m_playback, m_prompts)
     , m_reducesMotion(services.reducesMotion)
 {
     // The user's edits make the document a changed one; what counts as a change is the
@@ -35,9 +36,14 @@ Session::Session(const SessionServices &services, const QString &workFolder)
                          m_screenAwake.follow(state);
                          m_pointer.follow(state);
                      });
+    QObject::connect(&m_setup, &SetupController::foldersAdded, &m_live, &LiveFolders::cameFrom);
+    // A picture that joins changes the list as Add does.
+    QObject::connect(&m_live, &LiveFolders::entryJoined, &m_document,
+                     [this] { m_document.setModified(true); });
     const auto followChoices = [this](const ShowChoices &choices) {
         m_playback.setShuffle(choices.shuffle);
         m_playback.setAtEnd(choices.atEnd);
+        m_live.setOn(choices.watch);
         // The desktop's wish for less motion, asked whenever the choices change.
         const bool still = m_reducesMotion && m_reducesMotion();
         m_playback.setTransition(still ? TransitionStyle::None : choices.transition,
@@ -85,7 +91,7 @@ void Session::openFromCommandLine(const QStringList &paths, bool play)
             m_playback.playFrom(0);
         return;
     }
-    m_setup.addFiles(gathered.paths, gathered.skipped, gathered.passedOver);
+    m_setup.addGathered(gathered);
     m_document.setModified(false);
     // The first picture named, where the list took it; otherwise the list's first.
     int row = m_list.rowCount() > 0 ? 0 : -1;

@@ -13,6 +13,7 @@
 #include "player/screen_awake.h"
 #include "player/show_settings.h"
 #include "setup/file_source.h"
+#include "setup/live_folders.h"
 #include "setup/setup_controller.h"
 #include "slides/slide_list_model.h"
 
@@ -72,6 +73,8 @@ public:
     SlideCaption &caption() { return m_caption; }
     // What a remote control sees of the show and asks of it.
     RemoteControl &remote() { return m_remote; }
+    // The list's folders, watched while the choice is on.
+    LiveFolders &liveFolders() { return m_live; }
 
     platform::UserPrompts *prompts() const { return m_prompts; }
     const platform::VolumeSource *volumes() const { return m_volumes; }
@@ -109,6 +112,7 @@ private:
     ShowSettings m_showSettings;
     SlideCaption m_caption;
     RemoteControl m_remote;
+    LiveFolders m_live;
     std::function<bool()> m_reducesMotion;
 };
 

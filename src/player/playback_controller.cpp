@@ -25,7 +25,15 @@ PlaybackController::PlaybackController(SlideListModel *list, QItemSelectionModel
     const auto listChanged = [this] {
         m_shuffleFresh = false;
     };
-    connect(m_list, &QAbstractItemModel::rowsInserted, this, listChanged);
+    connect(m_list, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) {
+                if (!m_joining) {
+                    m_shuffleFresh = false;
+                    return;
+                }
+                for (int row = first; row <= last; ++row)
+                    entryJoined(row);
+            });
     connect(m_list, &QAbstractItemModel::rowsRemoved, this, listChanged);
     connect(m_list, &QAbstractItemModel::rowsMoved, this, listChanged);
     connect(m_list, &QAbstractItemModel::modelReset, this, listChanged);
@@ -229,16 +237,15 @@ void PlaybackController::showCurrentSlide()
         return;
     }
     if (!m_display) {
-        slideShown(m_currentIndex, path);
+        slideShown(path);
         restartCountdown();
         return;
     }
     // A picture that cannot be decoded is passed over like a missing file: the
     // label, the mark and the number change only once the picture is on screen.
-    const int index = m_currentIndex;
-    m_display->showPicture(path, [this, index, path](bool shown) {
+    m_display->showPicture(path, [this, path](bool shown) {
         if (shown)
-            slideShown(index, path);
+            slideShown(path);
         restartCountdown();
     });
 }
@@ -268,10 +275,12 @@ void PlaybackController::setTransition(TransitionStyle style, int milliseconds)
         m_timer.start();
 }
 
-void PlaybackController::slideShown(int index, const QString &path)
+void PlaybackController::slideShown(const QString &path)
 {
-    // The list may have changed while the picture was loading.
-    if (index != m_currentIndex || index >= m_list->count() || m_list->path(index) != path)
+    // The list may have changed while the picture was loading. The current slide's row
+    // counts, not the one it had: a picture that joined in front moved it on.
+    const int index = m_currentIndex;
+    if (index < 0 || index >= m_list->count() || m_list->path(index) != path)
         return;
     m_fileLabel = platform::displayFileName(path);
     emit fileLabelChanged(m_fileLabel);
@@ -380,6 +389,26 @@ void PlaybackController::entriesRemoved()
 void PlaybackController::listCleared()
 {
     writeIndexText(QString());
+}
+
+bool PlaybackController::joinEntry(const QString &path)
+{
+    m_joining = true;
+    const bool added = m_list->addPath(path);
+    m_joining = false;
+    return added;
+}
+
+void PlaybackController::entryJoined(int row)
+{
+    if (m_shuffleFresh)
+        m_shuffle.insert(row);
+    if (m_currentIndex < row)
+        return;
+    const bool numberShown = m_indexText == QString::number(m_currentIndex + 1);
+    setCurrentIndex(m_currentIndex + 1);
+    if (numberShown)
+        writeIndexText(QString::number(m_currentIndex + 1));
 }
 
 void PlaybackController::setSliderValue(int value)

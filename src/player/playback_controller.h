@@ -97,6 +97,10 @@ public slots:
     void entriesRemoved();
     // The list was cleared after a stop: the number box is emptied.
     void listCleared();
+    // A picture joins the list while the show goes on: it takes its sorted place, the
+    // slide on screen stays the current one (its number moves with it), and a shuffled
+    // show plays the newcomer in the rest of its round. False when the list is full.
+    bool joinEntry(const QString &path);
 
 signals:
     void currentIndexChanged(int index);
@@ -123,7 +127,8 @@ private:
     // user chose.
     void followShuffle();
     // The steps of showing a slide that wait until its picture is on screen.
-    void slideShown(int index, const QString &path);
+    void slideShown(const QString &path);
+    void entryJoined(int row);
     void setSliderValue(int value);
     // Counting from the slide on screen: the show time starts again now.
     void restartCountdown();
@@ -135,6 +140,7 @@ private:
     ShuffleOrder m_shuffle;
     bool m_shuffleOn = false;
     bool m_shuffleFresh = false; // the order is over the list as it is now
+    bool m_joining = false;      // rows inserted now keep the current slide
     AtEnd m_atEnd = AtEnd::Restart;
     TransitionStyle m_transition = TransitionStyle::None;
     int m_transitionMs = DefaultTransitionMs;

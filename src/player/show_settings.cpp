@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/show_settings.h"
 
+#include "platform/file_names.h"
+#include "platform/user_prompts.h"
+
+#include <QFileInfo>
 #include <QSettings>
 
 namespace vantaloop {
@@ -13,6 +17,7 @@ const QString captionsKey = QStringLiteral("Show/captions");
 const QString transitionKey = QStringLiteral("Show/transition");
 const QString transitionMsKey = QStringLiteral("Show/transitionMs");
 const QString screenKey = QStringLiteral("Show/screen");
+const QString watchKey = QStringLiteral("Show/watch");
 
 // A yes or no as QSettings writes it; anything else is the default.
 bool readFlag(const QSettings &store, const QString &key, bool fallback)
@@ -49,9 +54,10 @@ std::optional<AtEnd> atEndFromName(const QString &name)
     return std::nullopt;
 }
 
-ShowSettings::ShowSettings(QSettings *store, QObject *parent)
+ShowSettings::ShowSettings(QSettings *store, platform::UserPrompts *prompts, QObject *parent)
     : QObject(parent)
     , m_store(store)
+    , m_prompts(prompts)
 {
     if (!m_store)
         return;
@@ -63,6 +69,7 @@ ShowSettings::ShowSettings(QSettings *store, QObject *parent)
         transitionFromName(m_store->value(transitionKey).toString()).value_or(defaults.transition);
     m_choices.transitionMs = readTransitionMs(*m_store);
     m_choices.screen = m_store->value(screenKey).toString();
+    m_choices.watch = readFlag(*m_store, watchKey, defaults.watch);
 }
 
 void ShowSettings::choose(const ShowChoices &choices)
@@ -80,9 +87,40 @@ void ShowSettings::choose(const ShowChoices &choices)
             m_store->setValue(transitionMsKey, choices.transitionMs);
         if (choices.screen != m_choices.screen)
             m_store->setValue(screenKey, choices.screen);
+        if (choices.watch != m_choices.watch)
+            m_store->setValue(watchKey, choices.watch);
         m_store->sync();
     }
+    // The choice holds for this run whether or not it could be kept.
     apply(choices);
+    if (m_store && m_store->status() == QSettings::AccessError)
+        sayNotKept();
+    else
+        m_notKeptSaid = false;
+}
+
+void ShowSettings::sayNotKept()
+{
+    // Said once: a show toggling captions with the key is not interrupted each time.
+    if (m_notKeptSaid || !m_prompts)
+        return;
+    m_notKeptSaid = true;
+    const QFileInfo file(m_store->fileName());
+    const QFileInfo folder(file.absolutePath());
+    const QString folderName = platform::displayFileName(folder.absoluteFilePath());
+    QString why;
+    if (!folder.exists())
+        why = tr("its folder %1 does not exist and could not be made.").arg(folderName);
+    else if (file.exists() && !file.isWritable())
+        why = tr("the file may not be written (it is read-only).");
+    else if (!folder.isWritable())
+        why = tr("its folder %1 may not be written.").arg(folderName);
+    else
+        why = tr("the disk may be full.");
+    m_prompts->showMessage(tr("The show settings could not be saved in %1: %2\nThey apply "
+                              "until the program ends.")
+                               .arg(platform::displayFileName(file.absoluteFilePath()), why),
+                           QString(), platform::MessageIcon::Exclamation);
 }
 
 void ShowSettings::toggleCaptions()
@@ -108,6 +146,7 @@ void ShowSettings::overrideForRun(const ShowOverrides &overrides)
     choices.transition = overrides.transition.value_or(choices.transition);
     choices.transitionMs = overrides.transitionMs.value_or(choices.transitionMs);
     choices.screen = overrides.screen.value_or(choices.screen);
+    choices.watch = overrides.watch.value_or(choices.watch);
     apply(choices);
 }
 

@@ -11,6 +11,10 @@ class QSettings;
 
 namespace vantaloop {
 
+namespace platform {
+class UserPrompts;
+}
+
 // What a show does after its last slide: start again from the first (as it always
 // did), or stay on the last one.
 enum class AtEnd { Restart, Stop };
@@ -26,6 +30,7 @@ struct ShowChoices {
     int transitionMs = DefaultTransitionMs;
     // The show screen by its name; none, or one not connected: the primary screen.
     QString screen{};
+    bool watch = false; // pictures that appear in the list's folders join it
 
     bool operator==(const ShowChoices &) const = default;
 };
@@ -39,6 +44,7 @@ struct ShowOverrides {
     std::optional<int> transitionMs{};
     // A screen's name (or, on the command line, its number from 1).
     std::optional<QString> screen{};
+    std::optional<bool> watch{}; // a default, so the older three-value lists stay whole
 
     bool operator==(const ShowOverrides &) const = default;
 };
@@ -50,13 +56,16 @@ std::optional<AtEnd> atEndFromName(const QString &name);
 // The show's choices in effect, and those kept between runs in the user's settings.
 // The user's choices (the Show Settings dialog, the captions key) are kept; the
 // command line's apply to this run only. A value in the settings file that the program
-// cannot read stands for the default.
+// cannot read stands for the default. Where the store cannot be written, the choice
+// holds for this run and the user is told, once until a choice is kept again.
 class ShowSettings : public QObject {
     Q_OBJECT
 
 public:
-    // store: where the choices are kept; none keeps nothing between runs.
-    explicit ShowSettings(QSettings *store, QObject *parent = nullptr);
+    // store: where the choices are kept; none keeps nothing between runs. prompts:
+    // who tells the user that a choice could not be kept.
+    explicit ShowSettings(QSettings *store, platform::UserPrompts *prompts = nullptr,
+                          QObject *parent = nullptr);
 
     const ShowChoices &choices() const { return m_choices; }
 
@@ -73,9 +82,12 @@ signals:
 
 private:
     void apply(const ShowChoices &choices);
+    void sayNotKept();
 
     QSettings *m_store;
+    platform::UserPrompts *m_prompts;
     ShowChoices m_choices;
+    bool m_notKeptSaid = false;
 };
 
 } // namespace vantaloop

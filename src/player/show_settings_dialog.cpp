@@ -40,6 +40,7 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     , chkCaptions(named(new QCheckBox(tr("Show &captions"), this), "chkCaptions"))
     , cboTransition(new QComboBox(this))
     , spnTransitionTime(new QDoubleSpinBox(this))
+    , chkWatch(named(new QCheckBox(tr("&Watch the folders"), this), "chkWatch"))
     , buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setObjectName(QStringLiteral("frmShowSettings"));
@@ -86,6 +87,8 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     layout->addWidget(chkShuffle);
     layout->addWidget(atEnd);
     layout->addWidget(chkCaptions);
+    chkWatch->setToolTip(tr("Pictures that appear in the folders of the list join it"));
+    layout->addWidget(chkWatch);
     layout->addWidget(transition);
     layout->addWidget(buttons);
     // The window is as large as its texts need, at any desktop font, and no larger.
@@ -94,7 +97,8 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     QWidget::setTabOrder(chkShuffle, optRestart);
     QWidget::setTabOrder(optRestart, optStop);
     QWidget::setTabOrder(optStop, chkCaptions);
-    QWidget::setTabOrder(chkCaptions, cboTransition);
+    QWidget::setTabOrder(chkCaptions, chkWatch);
+    QWidget::setTabOrder(chkWatch, cboTransition);
     QWidget::setTabOrder(cboTransition, spnTransitionTime);
     QWidget::setTabOrder(spnTransitionTime, buttons);
     addScreenChoice(layout);
@@ -105,6 +109,7 @@ ShowSettingsDialog::ShowSettingsDialog(ShowSettings *settings, QWidget *parent)
     chkCaptions->setChecked(choices.captions);
     cboTransition->setCurrentIndex(cboTransition->findData(int(choices.transition)));
     spnTransitionTime->setValue(choices.transitionMs / 1000.0);
+    chkWatch->setChecked(choices.watch);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     chkShuffle->setFocus();
@@ -147,7 +152,8 @@ void ShowSettingsDialog::accept()
     m_settings->choose(
         {chkShuffle->isChecked(), optStop->isChecked() ? AtEnd::Stop : AtEnd::Restart,
          chkCaptions->isChecked(), TransitionStyle(cboTransition->currentData().toInt()),
-         int(std::lround(spnTransitionTime->value() * 1000)), chosenScreen()});
+         int(std::lround(spnTransitionTime->value() * 1000)), chosenScreen(),
+         chkWatch->isChecked()});
     QDialog::accept();
 }
 

@@ -32,6 +32,7 @@ private:
     QCheckBox *chkCaptions;
     QComboBox *cboTransition;
     QDoubleSpinBox *spnTransitionTime;
+    QCheckBox *chkWatch;
     QDialogButtonBox *buttons;
     // The show screen: the connected screens, the show's own selected. Left alone, the
     // choice stays as it was, also a screen not connected now.

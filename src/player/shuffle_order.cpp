@@ -111,6 +111,24 @@ void ShuffleOrder::jumpTo(int slide)
     m_nextRound.clear();
 }
 
+void ShuffleOrder::insert(int row)
+{
+    if (row < 0 || row > m_count)
+        return;
+    ++m_count;
+    for (QList<int> *slides : {&m_played, &m_remaining, &m_nextRound}) {
+        for (int &slide : *slides) {
+            if (slide >= row)
+                ++slide;
+        }
+    }
+    // Where nothing of this round is left, the next round takes it; one not drawn yet
+    // will be drawn over the list with the newcomer.
+    QList<int> &round = m_remaining.isEmpty() ? m_nextRound : m_remaining;
+    if (!round.isEmpty())
+        round.insert(m_random(int(round.size()) + 1), row);
+}
+
 void ShuffleOrder::playBefore(int slide)
 {
     if (slide < 0 || slide >= m_count || m_at != 0)

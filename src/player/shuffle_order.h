@@ -40,6 +40,10 @@ public:
     void jumpTo(int slide);
     // Going back beyond the first slide played: slide counts as played before it.
     void playBefore(int slide);
+    // A slide joined the list at row: the rows from there move up by one, and the
+    // newcomer takes a random place among the slides this round has still to play (at
+    // the round's end, the next round's).
+    void insert(int row);
 
 private:
     QList<int> drawRound(int after);

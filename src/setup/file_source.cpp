@@ -32,9 +32,7 @@ constexpr ImageType imageTypes[FileSource::TypeCount] = {
 
 const platform::NamePattern &everyType()
 {
-    // Every box's types, and the other names JPEG files go by, which no box names.
-    static const platform::NamePattern pattern(FileSource::allTypesPattern() +
-                                               QStringLiteral(";*.jpeg;*.jpe;*.jfif"));
+    static const platform::NamePattern pattern(FileSource::everyTypePattern());
     return pattern;
 }
 
@@ -49,14 +47,27 @@ void appendPictures(QStringList &paths, const QString &folder,
 {
     const QString base = platform::joinPath(folder, QString());
     for (const platform::FolderEntry &file : listing.files) {
-        if (!file.hidden && pattern.matches(file.name))
+        if (FileSource::takes(pattern, file))
             paths.append(base + file.name);
     }
 }
 
+} // namespace
+
+QString FileSource::everyTypePattern()
+{
+    // Every box's types, and the other names JPEG files go by, which no box names.
+    return allTypesPattern() + QStringLiteral(";*.jpeg;*.jpe;*.jfif");
+}
+
+bool FileSource::takes(const platform::NamePattern &pattern, const platform::FolderEntry &file)
+{
+    return !file.hidden && pattern.matches(file.name);
+}
+
 // The folder part of a full path: up to its last separator, which stays where it is a
 // root's.
-QString folderOf(const QString &path)
+QString FileSource::folderOf(const QString &path)
 {
     qsizetype at = path.lastIndexOf(u'/');
     at = std::max(at, path.lastIndexOf(QDir::separator()));
@@ -65,8 +76,6 @@ QString folderOf(const QString &path)
     const QString folder = path.left(at);
     return folder.isEmpty() || folder.endsWith(u':') ? path.left(at + 1) : folder;
 }
-
-} // namespace
 
 FileSource::FileSource(const platform::VolumeSource *volumes, platform::UserPrompts *prompts,
                        DriveFolders *driveFolders, QObject *parent)
@@ -113,6 +122,8 @@ FileSource::Gathered FileSource::gather(bool recursive, const QList<int> &select
         std::sort(rows.begin(), rows.end());
         for (int row : rows)
             gathered.paths.append(platform::joinPath(files.folder(), files.names().at(row)));
+        if (!rows.isEmpty())
+            gathered.origins.append({files.folder(), false, files.pattern()});
         return gathered;
     }
     const platform::NamePattern pattern(files.pattern());
@@ -121,6 +132,7 @@ FileSource::Gathered FileSource::gather(bool recursive, const QList<int> &select
                     [&](const QString &folder, const platform::FolderListing &listing) {
                         appendPictures(gathered.paths, folder, listing, pattern);
                     });
+    gathered.origins.append({m_browser.folders()->path(), true, files.pattern()});
     return gathered;
 }
 
@@ -130,11 +142,13 @@ FileSource::Gathered FileSource::gatherItems(const QStringList &items)
     for (const QString &item : items) {
         if (isPicture(item)) {
             gathered.paths.append(item);
+            gathered.origins.append({folderOf(item), false, everyTypePattern()});
         } else if (isFolder(item)) {
             gathered.skipped += walkFolders(
                 item, [&](const QString &folder, const platform::FolderListing &listing) {
                     appendPictures(gathered.paths, folder, listing, everyType());
                 });
+            gathered.origins.append({item, true, everyTypePattern()});
         } else {
             gathered.passedOver.append(item);
         }
@@ -166,6 +180,7 @@ FileSource::Gathered FileSource::picturesBeside(const QString &picture)
     appendPictures(gathered.paths, folder, listing, everyType());
     if (!gathered.paths.contains(picture))
         gathered.paths.append(picture);
+    gathered.origins.append({folder, false, everyTypePattern()});
     return gathered;
 }
 

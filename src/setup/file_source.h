@@ -2,6 +2,8 @@
 #pragma once
 
 #include "browse/folder_browser.h"
+#include "platform/folder_listing.h"
+#include "platform/name_pattern.h"
 
 #include <QObject>
 #include <array>
@@ -36,11 +38,22 @@ public:
     const TypeChecks &typeChecks() const { return m_types; }
     void setTypeChecked(int index, bool checked);
 
+    // A folder that gathered paths came from: alone, or with every folder below it,
+    // and the names its files had to match.
+    struct Origin {
+        QString folder;
+        bool recursive = false;
+        QString pattern;
+
+        bool operator==(const Origin &) const = default;
+    };
+
     struct Gathered {
         QStringList paths;   // in the order of adding
         QStringList skipped; // folders that could not be read
         // Dropped or named items that are neither a picture nor a folder.
         QStringList passedOver;
+        QList<Origin> origins;
     };
     // Recursive: every listed file of the shown folder and all folders below it,
     // deepest first. Otherwise the given rows of the file list.
@@ -56,6 +69,13 @@ public:
     // The pictures of the folder that holds picture, the picture itself among them
     // also where its folder cannot be listed.
     static Gathered picturesBeside(const QString &picture);
+    // Whether a folder's file is gathered under pattern: listed (not hidden or system)
+    // and of a type the pattern names.
+    static bool takes(const platform::NamePattern &pattern, const platform::FolderEntry &file);
+    // The names a picture dropped or named, or the pictures of a folder so given, go by.
+    static QString everyTypePattern();
+    // The folder a full path's file is in.
+    static QString folderOf(const QString &path);
 
 private:
     FolderBrowser m_browser;

@@ -6,7 +6,6 @@
 #include "platform/message_list.h"
 #include "platform/user_prompts.h"
 #include "player/playback_controller.h"
-#include "setup/file_source.h"
 #include "slides/slide_list_model.h"
 
 #include <QItemSelectionModel>
@@ -54,6 +53,14 @@ int SetupController::addFiles(const QStringList &paths, const QStringList &skipp
     return added;
 }
 
+int SetupController::addGathered(const FileSource::Gathered &gathered)
+{
+    const int added = addFiles(gathered.paths, gathered.skipped, gathered.passedOver);
+    if (!gathered.origins.isEmpty())
+        emit foldersAdded(gathered.origins);
+    return added;
+}
+
 int SetupController::addDropped(const QStringList &items)
 {
     FileSource::Gathered gathered;
@@ -61,7 +68,7 @@ int SetupController::addDropped(const QStringList &items)
         const platform::BusyCursor busy;
         gathered = FileSource::gatherItems(items);
     }
-    return addFiles(gathered.paths, gathered.skipped, gathered.passedOver);
+    return addGathered(gathered);
 }
 
 void SetupController::removeSelected()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "setup/file_source.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -31,6 +33,8 @@ public:
     // Items passed over (neither pictures nor folders) are counted and named in one more.
     int addFiles(const QStringList &paths, const QStringList &skippedFolders = {},
                  const QStringList &passedOver = {});
+    // The same for what a gathering found, and where from (foldersAdded).
+    int addGathered(const FileSource::Gathered &gathered);
     // Files and folders dropped on a window, added as Add adds them, the busy pointer
     // shown while they are gathered: the pictures among them and every picture below
     // the folders.
@@ -41,6 +45,8 @@ public:
 signals:
     // The user added or removed entries (the document then counts as changed).
     void listEdited();
+    // The folders that added entries came from, for watching.
+    void foldersAdded(const QList<vantaloop::FileSource::Origin> &origins);
 
 private:
     SlideListModel *m_list;

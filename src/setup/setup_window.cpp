@@ -263,7 +263,7 @@ void SetupWindow::addFiles()
     }
     // The next file dialog starts where the user last added from.
     m_source->browser().enterShownFolder();
-    m_setup->addFiles(gathered.paths, gathered.skipped);
+    m_setup->addGathered(gathered);
     filPrep->clearSelection();
     chkRecursive->setChecked(false);
 }

@@ -155,6 +155,9 @@ private slots:
             << QStringList{"--screen=", "a.jpg"} << ShowOverrides{} << QStringList{} << screenError;
         QTest::newRow("after --, names") << QStringList{"--", "--shuffle"} << ShowOverrides{}
                                          << QStringList{"/home/u/--shuffle"} << "";
+        QTest::newRow("--watch") << QStringList{"pictures", "--watch"}
+                                 << ShowOverrides{{}, {}, {}, {}, {}, {}, true}
+                                 << QStringList{"/home/u/pictures"} << "";
     }
     void showOptions()
     {
@@ -174,7 +177,7 @@ private slots:
 
     void helpListsTheShowOptions()
     {
-        for (const char *option : {"--shuffle", "--at-end restart|stop", "--captions",
+        for (const char *option : {"--shuffle", "--at-end restart|stop", "--captions", "--watch",
                                    "--transition none|crossfade|black", "--transition-time SECONDS",
                                    "--screen NAME|NUMBER"})
             QVERIFY2(usageText().contains(QLatin1String(option)), option);

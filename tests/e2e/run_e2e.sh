@@ -355,6 +355,27 @@ else
 fi
 end_run
 
+remote() { playerctl --player=vantaloop "$@" 2>/dev/null || true; }
+# A live folder: --watch plays a folder, a picture copied into it during the show joins
+# the list and the show comes to it (each slide a second).
+mkdir -p "$work/live" "$work/incoming"
+"$make_picture" "$work/live/first.jpg" 200x150
+"$make_picture" "$work/incoming/new.jpg" 300x200
+start_with --watch --play --time 1 "$work/live"
+if image=$(wait_window "View Image" 30); then
+    check "--watch plays the folder" "412 309 200 150" \
+        "$(wait_value 5 "412 309 200 150" geometry "$image")"
+    cp "$work/incoming/new.jpg" "$work/live/"
+    check "a picture copied into the folder joins and is shown" "362 284 300 200" \
+        "$(wait_value 15 "362 284 300 200" geometry "$image")"
+    check "... slide 2 of 2" "2 of 2" \
+        "$(wait_value 10 "2 of 2" remote metadata --format '{{xesam:trackNumber}} of {{vantaloop:slideCount}}')"
+else
+    echo "FAIL: --watch showed no image window"
+    failures=$((failures + 1))
+fi
+end_run
+
 # Remote control and a second start: a kiosk's command line plays at once at its time
 # and place, playerctl drives the running program, and a later start hands its
 # pictures over and ends with 0, opening no second window.

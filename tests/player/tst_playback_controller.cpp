@@ -5,6 +5,7 @@
 #include "support/seeded_random.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -708,6 +709,85 @@ private slots:
         QVERIFY(show.playback.showTimer().isActive());
         show.playback.timerTick();
         QVERIFY(show.playback.showTimer().isActive());
+    }
+
+    // A picture that joins a running show takes its sorted place; the slide on screen
+    // stays the current one, its number and mark moving with it, and the show goes on
+    // from it and reaches the newcomer.
+    void aJoiningPictureKeepsTheSlideOnScreen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QStringList>("then");
+        QTest::addRow("in front") << QStringLiteral("b.bmp") << 2
+                                  << QStringList{"e", "a", "b", "c"};
+        QTest::addRow("behind") << QStringLiteral("d.bmp") << 1 << QStringList{"d", "e", "a", "c"};
+        QTest::addRow("a twin") << QStringLiteral("c.bmp") << 1 << QStringList{"c", "e", "a", "c"};
+    }
+    void aJoiningPictureKeepsTheSlideOnScreen()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, current);
+        QFETCH(QStringList, then);
+        Show show({"a.bmp", "c.bmp", "e.bmp"});
+        show.run(QStringLiteral("PT"));
+        const QString newcomer = show.dir.filePath(name);
+        if (name != QLatin1String("c.bmp"))
+            testing::writePicture(show.dir, name, QSize(4, 3));
+        QSignalSpy texts(&show.playback, &PlaybackController::indexTextChanged);
+        QVERIFY(show.playback.joinEntry(newcomer));
+
+        QCOMPARE(show.list.count(), 4);
+        QCOMPARE(show.playback.currentIndex(), current);
+        QCOMPARE(show.list.path(current), show.paths[1]);
+        QCOMPARE(show.playback.indexText(), QString::number(current + 1));
+        QCOMPARE(texts.size(), current == 1 ? 0 : 1);
+        QCOMPARE(show.marked(), QList<int>{current});
+        QCOMPARE(show.playback.playState(), PlayState::Forward);
+        show.display.shown.clear();
+        show.run(QStringLiteral("TTTT"));
+        QStringList shown;
+        for (const QString &path : std::as_const(show.display.shown))
+            shown.append(QFileInfo(path).baseName());
+        QCOMPARE(shown, then);
+    }
+
+    // A picture still loading when another joins in front is marked and numbered in its
+    // new row once it is on screen.
+    void aJoinWhileLoadingMarksTheNewRow()
+    {
+        Show show({"a.bmp", "c.bmp"});
+        show.display.deferred = true;
+        show.playback.stepNext();
+        show.display.complete();
+        show.playback.stepNext(); // c, still loading
+        QCOMPARE(show.playback.currentIndex(), 1);
+        QVERIFY(show.playback.joinEntry(
+            testing::writePicture(show.dir, QStringLiteral("b.bmp"), QSize(4, 3))));
+        QCOMPARE(show.playback.currentIndex(), 2);
+        show.display.complete();
+        QCOMPARE(show.marked(), QList<int>{2});
+        QCOMPARE(show.playback.indexText(), QStringLiteral("3"));
+        QCOMPARE(show.playback.fileLabel(), show.paths[1]);
+    }
+
+    // Shuffled, the newcomer is played in the rest of the round: every slide of the
+    // round once, the newcomer among them.
+    void aShuffledShowPlaysTheNewcomerThisRound()
+    {
+        Show show({"a.bmp", "c.bmp", "e.bmp", "g.bmp"});
+        show.playback.setRandomSource(testing::seededRandom(27));
+        show.playback.setShuffle(true);
+        show.run(QStringLiteral("PT"));
+        const QString newcomer =
+            testing::writePicture(show.dir, QStringLiteral("d.bmp"), QSize(4, 3));
+        QVERIFY(show.playback.joinEntry(newcomer));
+        QCOMPARE(show.list.path(show.playback.currentIndex()), show.display.shown.last());
+        show.run(QStringLiteral("TTT"));
+        QStringList round = show.display.shown;
+        QVERIFY(round.contains(newcomer));
+        std::sort(round.begin(), round.end());
+        QCOMPARE(round, show.list.paths());
     }
 
     void realTimerAdvancesTheShow()

@@ -4,12 +4,15 @@
 #include "player/show_settings_dialog.h"
 #include "support/fake_services.h"
 #include "support/layout_check.h"
+#include "support/ordinary_user.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -34,7 +37,7 @@ struct SettingsFile {
     QStringList keys() const { return QSettings(path, QSettings::IniFormat).allKeys(); }
 };
 
-const ShowChoices allOn{true, AtEnd::Stop, true, TransitionStyle::ThroughBlack, 1200};
+const ShowChoices allOn{true, AtEnd::Stop, true, TransitionStyle::ThroughBlack, 1200, {}, true};
 
 } // namespace
 
@@ -75,8 +78,9 @@ private slots:
             ShowSettings settings(&store);
             settings.toggleCaptions();
         }
-        QCOMPARE(file.readAtNextStart(),
-                 (ShowChoices{true, AtEnd::Stop, false, TransitionStyle::ThroughBlack, 1200}));
+        QCOMPARE(
+            file.readAtNextStart(),
+            (ShowChoices{true, AtEnd::Stop, false, TransitionStyle::ThroughBlack, 1200, {}, true}));
     }
 
     // The command line's choices hold for the run and are not kept; choosing another
@@ -129,6 +133,8 @@ private slots:
                                                    << "2001";
         QTest::newRow("transition time: in seconds") << "Show/transitionMs"
                                                      << "0.5";
+        QTest::newRow("watch: yes") << "Show/watch"
+                                    << "yes";
     }
     void unreadableValuesAreTheDefaults()
     {
@@ -170,7 +176,7 @@ private slots:
         fakes.settings.sync();
         QCOMPARE(fakes.settings.allKeys(),
                  (QStringList{"Show/atEnd", "Show/captions", "Show/shuffle", "Show/transition",
-                              "Show/transitionMs"}));
+                              "Show/transitionMs", "Show/watch"}));
     }
 
     // Where the desktop asks for less motion, slides change at once whatever is chosen;
@@ -221,23 +227,28 @@ private slots:
         auto *time = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("spnTransitionTime"));
         QCOMPARE(TransitionStyle(transition->currentData().toInt()), before.transition);
         QCOMPARE(qRound(time->value() * 1000), before.transitionMs);
+        auto *watch = dialog.findChild<QCheckBox *>(QStringLiteral("chkWatch"));
         QCOMPARE(shuffle->isChecked(), before.shuffle);
         QCOMPARE(stop->isChecked(), before.atEnd == AtEnd::Stop);
         QCOMPARE(restart->isChecked(), before.atEnd == AtEnd::Restart);
         QCOMPARE(captions->isChecked(), before.captions);
+        QCOMPARE(watch->isChecked(), before.watch);
 
         shuffle->click();
         (before.atEnd == AtEnd::Stop ? restart : stop)->click();
         captions->click();
+        watch->click();
         const TransitionStyle otherStyle = before.transition == TransitionStyle::None
                                                ? TransitionStyle::Crossfade
                                                : TransitionStyle::None;
         const int otherMs = before.transitionMs == 1200 ? 300 : 1200;
         transition->setCurrentIndex(transition->findData(int(otherStyle)));
         time->setValue(otherMs / 1000.0);
-        const ShowChoices flipped{!before.shuffle,
-                                  before.atEnd == AtEnd::Stop ? AtEnd::Restart : AtEnd::Stop,
-                                  !before.captions, otherStyle, otherMs};
+        const ShowChoices flipped{
+            !before.shuffle,  before.atEnd == AtEnd::Stop ? AtEnd::Restart : AtEnd::Stop,
+            !before.captions, otherStyle,
+            otherMs,          before.screen,
+            !before.watch};
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
         buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         QCOMPARE(dialog.result(), ok ? QDialog::Accepted : QDialog::Rejected);
@@ -259,7 +270,7 @@ private slots:
         QCOMPARE(testing::layoutFaults(&dialog), QStringList());
 
         QStringList reached;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 9; ++i) {
             QWidget *focus = QApplication::focusWidget();
             QVERIFY(focus);
             QVERIFY2(!focus->accessibleName().isEmpty() || qobject_cast<QPushButton *>(focus),
@@ -269,9 +280,10 @@ private slots:
                                : focus->objectName());
             QTest::keyClick(focus, Qt::Key_Tab);
         }
-        QCOMPARE(reached, (QStringList{"chkShuffle", "optRestart", "chkCaptions", "cboTransition",
-                                       "spnTransitionTime", "OK", "Cancel", "chkShuffle"}));
-        for (const char *name : {"chkShuffle", "optRestart", "optStop", "chkCaptions",
+        QCOMPARE(reached,
+                 (QStringList{"chkShuffle", "optRestart", "chkCaptions", "chkWatch",
+                              "cboTransition", "spnTransitionTime", "OK", "Cancel", "chkShuffle"}));
+        for (const char *name : {"chkShuffle", "optRestart", "optStop", "chkCaptions", "chkWatch",
                                  "cboTransition", "spnTransitionTime"})
             QVERIFY(!dialog.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty());
 
@@ -282,6 +294,8 @@ private slots:
         QTRY_VERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("optStop"))->isChecked());
         QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("chkCaptions"))->isChecked());
+        QTest::keyClick(&dialog, Qt::Key_W, Qt::AltModifier);
+        QTRY_VERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("chkWatch"))->isChecked());
         // A label's access key takes the focus to its control.
         QTest::keyClick(&dialog, Qt::Key_T, Qt::AltModifier);
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboTransition"));
@@ -292,7 +306,56 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.2"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(settings.choices(), allOn);
+        ShowChoices watching = allOn;
+        watching.watch = true;
+        QCOMPARE(settings.choices(), watching);
+    }
+
+    // Where the settings file cannot be written (for an ordinary user), a choice still
+    // holds for this run, and the user is told once, with the file's name and why.
+    void aChoiceThatCannotBeKeptIsSaidOnce_data()
+    {
+        QTest::addColumn<bool>("fileExists"); // read-only file, or no file in a closed folder
+        QTest::addColumn<QString>("why");
+        QTest::newRow("read-only file") << true << QStringLiteral("read-only");
+        QTest::newRow("read-only folder") << false << QStringLiteral("may not be written");
+    }
+    void aChoiceThatCannotBeKeptIsSaidOnce()
+    {
+        QFETCH(bool, fileExists);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Vantaloop.conf");
+        if (fileExists) {
+            QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("Show/shuffle"), false);
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+        }
+        const QByteArray told = testing::asOrdinaryUser(
+            [&] {
+                testing::ScriptedPrompts prompts;
+                QSettings store(path, QSettings::IniFormat);
+                ShowSettings settings(&store, &prompts);
+                ShowChoices choices;
+                choices.watch = true;
+                settings.choose(choices);
+                choices.captions = true;
+                settings.toggleCaptions();
+                QStringList lines{settings.choices() == choices ? QStringLiteral("in effect")
+                                                                : QStringLiteral("lost")};
+                return (lines + prompts.messages).join(u'\n').toUtf8();
+            },
+            {dir.path(), folder});
+        const QStringList lines = QString::fromUtf8(told).split(u'\n');
+        QCOMPARE(lines.value(0), QStringLiteral("in effect"));
+        QCOMPARE(lines.size(), 3); // one message of two lines
+        QVERIFY2(lines[1].contains(path) && lines[1].contains(why), qPrintable(lines[1]));
+        QSettings kept(path, QSettings::IniFormat);
+        QCOMPARE(ShowSettings(&kept).choices(), ShowChoices{});
     }
 };
 

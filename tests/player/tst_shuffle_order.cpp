@@ -197,6 +197,57 @@ private slots:
         QCOMPARE(order.previous(), -1);
         QCOMPARE(order.current(), -1);
     }
+
+    // A slide that joins the list takes a place in the rest of the round (the next round
+    // where this one is over); what was played keeps meaning the same slides, whose
+    // rows moved up past the newcomer.
+    void aJoiningSlidePlaysInTheRestOfTheRound_data()
+    {
+        QTest::addColumn<int>("played");
+        QTest::addColumn<bool>("peeked"); // the next round drawn ahead already
+        QTest::addColumn<int>("row");
+        for (const int played : {1, 3, 5})
+            for (const int row : {0, 2, 5})
+                QTest::addRow("%d played, joins at %d", played, row) << played << false << row;
+        QTest::addRow("round over, next drawn, joins at 0") << 5 << true << 0;
+        QTest::addRow("round over, next drawn, joins at 5") << 5 << true << 5;
+    }
+    void aJoiningSlidePlaysInTheRestOfTheRound()
+    {
+        QFETCH(int, played);
+        QFETCH(bool, peeked);
+        QFETCH(int, row);
+        ShuffleOrder order(seededRandom(quint32(played * 10 + row)));
+        order.restart(5, -1);
+        QList<int> before = play(order, played);
+        if (peeked)
+            order.peekNext();
+        order.insert(row);
+        for (int &slide : before)
+            slide += slide >= row ? 1 : 0;
+
+        QCOMPARE(order.count(), 6);
+        QCOMPARE(order.current(), before.last());
+        QList<int> back;
+        for (int slide = order.peekPrevious(); slide >= 0; slide = order.peekPrevious()) {
+            back.prepend(slide);
+            order.previous();
+        }
+        QCOMPARE(back, before.first(played - 1));
+        play(order, played - 1); // forward again to where it was, replaying
+        QCOMPARE(order.current(), before.last());
+
+        QList<int> rest;
+        while (!order.atRoundEnd())
+            rest.append(order.next());
+        if (played < 5) {
+            QVERIFY(rest.contains(row));
+            QVERIFY(isRoundOf(before + rest, 6));
+        } else {
+            QVERIFY(rest.isEmpty());
+            QVERIFY(isRoundOf(play(order, 6), 6));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(ShuffleOrderTest)

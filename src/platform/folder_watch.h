@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace vantaloop::platform {
+
+// Says when a file in a watched folder is complete (written and closed, moved in, or
+// linked in) and when a folder appears in one, from the system's own change
+// notification: nothing runs while nothing changes. Linux reads inotify; Windows
+// follows QFileSystemWatcher and takes a new file once its size holds still.
+class FolderWatch : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FolderWatch(QObject *parent = nullptr);
+    ~FolderWatch() override;
+
+    // False when the system refuses (the folder is gone or cannot be read, too many
+    // watches). Watching a folder twice watches it once.
+    bool watch(const QString &folder);
+    // Watches nothing any more and lets go of what the system holds for it.
+    void unwatchAll();
+    int count() const;
+
+signals:
+    void fileCompleted(const QString &folder, const QString &name);
+    void folderAppeared(const QString &folder, const QString &name);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace vantaloop::platform

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/folder_watch.h"
+#include "setup/file_source.h"
+
+#include <QHash>
+#include <QObject>
+
+namespace vantaloop {
+
+class PlaybackController;
+class SlideListModel;
+
+namespace platform {
+class UserPrompts;
+}
+
+// The live folder: while it is on, a picture that appears in a folder the list's
+// entries came from joins the list in its sorted place, and a running show reaches it.
+// A folder added recursively brings the folders below it, also those made later; a
+// list opened from a file brings the folders of its entries. Only a file of the types
+// its folder's entries were gathered by joins, once it is complete.
+class LiveFolders : public QObject {
+    Q_OBJECT
+
+public:
+    LiveFolders(SlideListModel *list, PlaybackController *playback, platform::UserPrompts *prompts,
+                QObject *parent = nullptr);
+
+    void setOn(bool on);
+    bool isOn() const { return m_on; }
+
+    // Where entries came from (Add, a drop, the command line). Remembered whether or
+    // not the folders are watched now, until the list is replaced or cleared.
+    void cameFrom(const QList<FileSource::Origin> &origins);
+
+    // The folders watched now.
+    int watchedCount() const { return m_watch.count(); }
+
+signals:
+    // A picture joined the list (the document counts as changed, as after Add).
+    void entryJoined(const QString &path);
+
+private:
+    void listReplaced();
+    void watchOrigin(const FileSource::Origin &origin);
+    void watchFolder(const QString &folder, bool recursive, const QString &pattern);
+    void fileCompleted(const QString &folder, const QString &name);
+    void folderAppeared(const QString &folder, const QString &name);
+    bool join(const QString &path);
+
+    struct Watched {
+        bool recursive = false;
+        QString pattern; // ";" between the patterns of every origin that reaches it
+    };
+
+    SlideListModel *m_list;
+    PlaybackController *m_playback;
+    platform::UserPrompts *m_prompts;
+    platform::FolderWatch m_watch;
+    bool m_on = false;
+    bool m_fullSaid = false;
+    QList<FileSource::Origin> m_origins;
+    QHash<QString, Watched> m_watched;
+};
+
+} // namespace vantaloop

@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/session.h"
+#include "support/fake_services.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+
+using namespace vantaloop;
+
+namespace {
+
+// A session over a folder of pictures (a.jpg and c.jpg, and sub/s.jpg below it), the
+// folder watched. The show plays from a.jpg.
+struct Live {
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere; // on the same disk, so a move is a rename
+    testing::FakeServices fakes;
+    Session session{fakes.services(), dir.path()};
+    SlideListModel &list = session.slideList();
+    LiveFolders &live = session.liveFolders();
+    testing::ShownPictures display;
+
+    explicit Live(bool watch = true)
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("sub"));
+        picture(QStringLiteral("a.jpg"));
+        picture(QStringLiteral("c.jpg"));
+        picture(QStringLiteral("sub/s.jpg"));
+        session.playback().setDisplay(&display);
+        ShowOverrides run;
+        run.watch = watch;
+        session.showSettings().overrideForRun(run);
+    }
+    QString picture(const QString &name) const
+    {
+        return testing::writePicture(dir, name, QSize(4, 3), "JPEG");
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    // Add as the setup window's button does, with JPG the only type ticked.
+    void add(bool recursive, const QList<int> &rows = {})
+    {
+        FileSource &source = session.fileSource();
+        QVERIFY(source.browser().openFolder(dir.path()));
+        session.setup().addGathered(source.gather(recursive, rows));
+        session.document().setModified(false);
+    }
+    // The folder named on the command line (itself and all below it, any type).
+    void name(const QStringList &items)
+    {
+        session.setup().addGathered(FileSource::gatherItems(items));
+        session.document().setModified(false);
+    }
+    // A picture that joins marks a point in the stream of changes: once it has
+    // joined, every change made before it has been seen.
+    bool seenAll()
+    {
+        const QString marker = picture(QStringLiteral("zz%1.jpg").arg(++m_markers));
+        return QTest::qWaitFor([&] { return list.paths().contains(marker); }, 5000);
+    }
+
+private:
+    int m_markers = 0;
+};
+
+QStringList names(const QStringList &paths, const QString &folder)
+{
+    QStringList result;
+    for (const QString &path : paths)
+        result.append(QDir(folder).relativeFilePath(path));
+    return result;
+}
+
+} // namespace
+
+class LiveFoldersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A complete picture joins in its sorted place and marks the list changed, however it
+    // arrives: written and closed, moved in whole, renamed from a hidden partial file
+    // (as copying tools do), or linked in.
+    void aCompletePictureJoinsInItsPlace_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"written", "moved in", "renamed from partial", "linked"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void aCompletePictureJoinsInItsPlace()
+    {
+        QFETCH(QString, how);
+        Live live;
+        live.add(true);
+        QCOMPARE(names(live.list.paths(), live.dir.path()),
+                 (QStringList{"a.jpg", "c.jpg", "sub/s.jpg"}));
+        const QString b = live.path(QStringLiteral("b.jpg"));
+        if (how == QLatin1String("written")) {
+            live.picture(QStringLiteral("b.jpg"));
+        } else if (how == QLatin1String("moved in")) {
+            const QString outside =
+                testing::writePicture(live.elsewhere, QStringLiteral("b.jpg"), {4, 3}, "JPEG");
+            QVERIFY(QFile::rename(outside, b));
+        } else if (how == QLatin1String("renamed from partial")) {
+            QVERIFY(QFile::rename(live.picture(QStringLiteral(".b.jpg.part")), b));
+        } else {
+            const QString outside =
+                testing::writePicture(live.elsewhere, QStringLiteral("b.jpg"), {4, 3}, "JPEG");
+            QVERIFY(QFile::link(outside, b));
+        }
+        QTRY_COMPARE(names(live.list.paths(), live.dir.path()),
+                     (QStringList{"a.jpg", "b.jpg", "c.jpg", "sub/s.jpg"}));
+        QVERIFY(live.session.document().modified());
+        // Saved over again, it is not a second entry.
+        live.picture(QStringLiteral("b.jpg"));
+        QVERIFY(live.seenAll());
+        QCOMPARE(live.list.paths().count(b), 1);
+        QVERIFY(live.fakes.prompts.messages.isEmpty());
+    }
+
+    // A file still being written joins only once its writer closes it.
+    void aFileBeingWrittenJoinsWhenClosed()
+    {
+        Live live;
+        live.name({live.dir.path()});
+        QFile growing(live.path(QStringLiteral("b.jpg")));
+        QVERIFY(growing.open(QIODevice::WriteOnly));
+        QVERIFY(growing.write(QByteArray(4096, '\xff')) == 4096);
+        QVERIFY(growing.flush());
+        QVERIFY(live.seenAll());
+        QVERIFY(!live.list.paths().contains(growing.fileName()));
+        growing.close();
+        QTRY_VERIFY(live.list.paths().contains(growing.fileName()));
+    }
+
+    // Below the folder, pictures join only where it was added with the folders below it;
+    // then a folder made during the show is watched too, and a folder moved in brings
+    // the pictures it holds.
+    void subFoldersJoinOnlyWhenAddedRecursively_data()
+    {
+        QTest::addColumn<bool>("recursive");
+        QTest::newRow("recursive") << true;
+        QTest::newRow("this folder alone") << false;
+    }
+    void subFoldersJoinOnlyWhenAddedRecursively()
+    {
+        QFETCH(bool, recursive);
+        Live live;
+        live.add(recursive, {0, 1});
+        const QStringList before = live.list.paths();
+        const QString inSub = live.picture(QStringLiteral("sub/t.jpg"));
+        QVERIFY(QDir(live.dir.path()).mkpath(QStringLiteral("new/deeper")));
+        const QString inNew = live.picture(QStringLiteral("new/n.jpg"));
+        QVERIFY(live.seenAll());
+        const QString deeper = live.picture(QStringLiteral("new/deeper/d.jpg"));
+        QDir(live.elsewhere.path()).mkpath(QStringLiteral("moved"));
+        testing::writePicture(live.elsewhere, QStringLiteral("moved/m.jpg"), {4, 3}, "JPEG");
+        QVERIFY(QFile::rename(live.elsewhere.filePath(QStringLiteral("moved")),
+                              live.path(QStringLiteral("moved"))));
+        QVERIFY(live.seenAll());
+        const QStringList joined{inNew, deeper, live.path(QStringLiteral("moved/m.jpg")), inSub};
+        for (const QString &path : joined)
+            QCOMPARE(live.list.paths().contains(path), recursive);
+        if (recursive) {
+            // Written into the folder made during the show, after it was watched.
+            const QString later = live.picture(QStringLiteral("new/deeper/e.jpg"));
+            QTRY_VERIFY(live.list.paths().contains(later));
+        }
+        QVERIFY(std::is_sorted(live.list.paths().cbegin(), live.list.paths().cend(),
+                               SlideListModel::lessThan));
+        QVERIFY(before.size() < live.list.count());
+    }
+
+    // Only the types the folder's pictures were gathered by join: Add with JPG ticked
+    // takes no PNG; a folder named on the command line takes every picture type. Hidden
+    // files and files that are no pictures never join.
+    void onlyTheFiltersTypesJoin_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("added with JPG ticked") << false;
+        QTest::newRow("named on the command line") << true;
+    }
+    void onlyTheFiltersTypesJoin()
+    {
+        QFETCH(bool, named);
+        Live live;
+        if (named)
+            live.name({live.dir.path()});
+        else
+            live.add(true);
+        const QString png =
+            testing::writePicture(live.dir, QStringLiteral("b.png"), QSize(4, 3), "PNG");
+        const QString text = testing::writeFile(live.dir, QStringLiteral("b.txt"), "words");
+        const QString hidden = live.picture(QStringLiteral(".b.jpg"));
+        QVERIFY(live.seenAll());
+        QCOMPARE(live.list.paths().contains(png), named);
+        QVERIFY(!live.list.paths().contains(text));
+        QVERIFY(!live.list.paths().contains(hidden));
+    }
+
+    // A list opened from a file watches the folders of its entries, each alone.
+    void aListFileWatchesItsEntriesFolders()
+    {
+        Live live;
+        const QString listFile = testing::writeFile(
+            live.elsewhere, QStringLiteral("show.vvv"),
+            QFile::encodeName(live.path(QStringLiteral("a.jpg")) + QStringLiteral("\r\n") +
+                              live.path(QStringLiteral("sub/s.jpg")) + QStringLiteral("\r\n")));
+        QVERIFY(live.session.document().openFile(listFile));
+        QCOMPARE(live.live.watchedCount(), 2);
+        const QString inSub = live.picture(QStringLiteral("sub/t.jpg"));
+        QTRY_VERIFY(live.list.paths().contains(inSub));
+        QVERIFY(live.seenAll());
+        QCOMPARE(names(live.list.paths(), live.dir.path()),
+                 (QStringList{"a.jpg", "sub/s.jpg", "sub/t.jpg", "zz1.jpg"}));
+    }
+
+    // A list at its limit takes no newcomer and says so once.
+    void aFullListTakesNoneAndSaysSoOnce()
+    {
+        Live live;
+        live.name({live.dir.path()});
+        QStringList filler;
+        for (int i = live.list.count(); i < SlideListModel::MaxEntries; ++i)
+            filler.append(live.path(QStringLiteral("gone/%1.jpg").arg(i, 5, 10, QChar(u'0'))));
+        live.list.addPaths(filler);
+        QCOMPARE(live.list.count(), SlideListModel::MaxEntries);
+        // Both are written before the program looks: it sees them at once.
+        live.picture(QStringLiteral("b.jpg"));
+        live.picture(QStringLiteral("d.jpg"));
+        QTRY_COMPARE(live.fakes.prompts.messages.size(), 1);
+        QVERIFY(live.fakes.prompts.messages.first().contains(
+            QString::number(SlideListModel::MaxEntries)));
+        QCOMPARE(live.list.count(), SlideListModel::MaxEntries);
+    }
+
+    // With the choice off nothing is watched; turned on, what appears from then on
+    // joins, and off again nothing is watched.
+    void offWatchesNothing()
+    {
+        Live live(false);
+        live.name({live.dir.path()});
+        QCOMPARE(live.live.watchedCount(), 0);
+        const QString whileOff = live.picture(QStringLiteral("b.jpg"));
+        QCoreApplication::processEvents();
+        QVERIFY(!live.list.paths().contains(whileOff));
+
+        ShowChoices on = live.session.showSettings().choices();
+        on.watch = true;
+        live.session.showSettings().choose(on);
+        QCOMPARE(live.live.watchedCount(), 2);
+        QVERIFY(live.seenAll());
+        QVERIFY(!live.list.paths().contains(whileOff));
+
+        on.watch = false;
+        live.session.showSettings().choose(on);
+        QCOMPARE(live.live.watchedCount(), 0);
+    }
+
+    // A thousand folders watched cost nothing while nothing changes: no timer runs.
+    void idleWatchingRunsNoTimer()
+    {
+        Live live;
+        for (int i = 0; i < 1000; ++i)
+            QVERIFY(QDir(live.dir.path()).mkpath(QStringLiteral("many/%1").arg(i)));
+        live.name({live.dir.path()});
+        QCOMPARE(live.live.watchedCount(), 1003); // the folder, sub, many and its 1,000
+        QList<QObject *> watching{&live.live};
+        watching += live.live.findChildren<QObject *>();
+        for (QObject *object : std::as_const(watching))
+            QVERIFY(QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty());
+        const QString deep = live.picture(QStringLiteral("many/999/p.jpg"));
+        QTRY_VERIFY(live.list.paths().contains(deep));
+    }
+};
+
+QTEST_GUILESS_MAIN(LiveFoldersTest)
+#include "tst_live_folders.moc"
