@@ -18,10 +18,8 @@ int main(int argc, char *argv[])
     using namespace vantaloop;
     // Read before the application exists: --help and --version need no display. The
     // paths are made full before start-up changes the current folder.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(platform::decodeFileName(argv[i]));
-    const CommandLine line = parseCommandLine(arguments, platform::currentFolder());
+    const CommandLine line =
+        parseCommandLine(platform::programArguments(argc, argv), platform::currentFolder());
     switch (line.action) {
     case CommandLine::Action::Help:
         std::fputs(usageText().toLocal8Bit().constData(), stdout);

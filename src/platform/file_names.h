@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace vantaloop::platform {
 
@@ -28,6 +29,11 @@ QString displayFileName(const QString &name);
 // Opens file (not yet open) on the file at path, for reading: empty on success,
 // otherwise the system's reason.
 QString openForReading(QFile &file, const QString &path);
+
+// The program's arguments after its own name, each a file name as above: on Linux the
+// bytes of argv; on Windows the wide command line, as argv holds the bytes of the local
+// code page, which lose every name outside it.
+QStringList programArguments(int argc, char *argv[]);
 
 // The process's current folder, and making path the current folder; the reason when
 // that fails, empty on success.

@@ -114,6 +114,14 @@ QByteArray encodeFileName(const QString &name)
     return bytes;
 }
 
+QStringList programArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(decodeFileName(argv[i]));
+    return arguments;
+}
+
 bool isEncodableFileName(const QString &name)
 {
     return decodeFileName(encodeFileName(name)) == name;

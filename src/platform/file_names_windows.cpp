@@ -3,6 +3,7 @@
 #include "platform/windows_calls.h"
 
 #include <QDir>
+#include <shellapi.h>
 
 namespace vantaloop::platform {
 
@@ -14,6 +15,21 @@ QByteArray encodeFileName(const QString &name)
 QString decodeFileName(QByteArrayView bytes)
 {
     return QFile::decodeName(bytes.toByteArray());
+}
+
+QStringList programArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    int count = 0;
+    if (wchar_t **wideArguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            arguments.append(QString::fromWCharArray(wideArguments[i]));
+        ::LocalFree(wideArguments);
+        return arguments;
+    }
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
 bool isEncodableFileName(const QString &name)

@@ -124,6 +124,19 @@ private slots:
         QCOMPARE(decodePicture(replaced, QSize()).failure, DecodeFailure::NotAPicture);
     }
 
+    // The program's own name is left out; a name in no encoding keeps its bytes.
+    void programArgumentsAreFileNames()
+    {
+        char program[] = "vantaloop";
+        char latin[] = "d\xE9j\xE0.jpg";
+        char utf8[] = "\xC3\xA9t\xC3\xA9.jpg";
+        char *argv[] = {program, latin, utf8, nullptr};
+        const QStringList arguments = programArguments(3, argv);
+        QCOMPARE(arguments.size(), 2);
+        QCOMPARE(encodeFileName(arguments[0]), QByteArray(latin));
+        QCOMPARE(arguments[1], QStringLiteral("\u00e9t\u00e9.jpg"));
+    }
+
     void currentFolderOfAnyName()
     {
         QTemporaryDir dir;
