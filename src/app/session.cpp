@@ -21,6 +21,7 @@ Session::Session(const SessionServices &services, const QString &workFolder)
     , m_screenAwake(services.screenSaver)
     , m_showSettings(services.settings)
     , m_caption(&m_playback, &m_list, &m_showSettings)
+    , m_presenter(&m_playback, &m_list, &m_decoding)
     , m_remote(&m_list, &m_playback)
     , m_reducesMotion(services.reducesMotion)
 {
