@@ -101,6 +101,23 @@ private slots:
         QTEST(model.playStateText(), "state");
     }
 
+    // A jump (a double-click on an entry, a number typed in the box) is followed as a
+    // step is, and the next slide is counted from where the show jumped to.
+    void followsAJump()
+    {
+        Show show({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+        PresenterModel &model = show.session.presenter();
+        show.run("P");
+        show.playback.showEntry(2);
+        QCOMPARE(model.slideText(), QStringLiteral("Slide 3 of 4"));
+        QCOMPARE(nameOf(model.nextPath()), QStringLiteral("d.bmp"));
+        show.playback.setIndexText(QStringLiteral("4"));
+        show.playback.goToSlide();
+        QCOMPARE(model.fileName(), QStringLiteral("d.bmp"));
+        QCOMPARE(nameOf(model.nextPath()), QStringLiteral("a.bmp"));
+        QCOMPARE(model.playStateText(), QStringLiteral("Playing"));
+    }
+
     // Shuffled, the slide called next is the one the next tick shows, all the way
     // round and into the next round.
     void nextIsTheShuffledOrdersNext_data()
