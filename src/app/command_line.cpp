@@ -143,6 +143,10 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &curren
             line.play = true;
             continue;
         }
+        if (argument == QLatin1String("--presenter")) {
+            line.presenter = true;
+            continue;
+        }
         // The options that take a value: --name VALUE or --name=VALUE.
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = argument.left(equals);
@@ -208,6 +212,9 @@ QString usageText()
                        "      --screen NAME|NUMBER\n"
                        "                the screen the show goes to, by its name or its number\n"
                        "                from 1 (Show Settings lists them and keeps a choice)\n"
+                       "      --presenter\n"
+                       "                open the presenter view (the slide on screen, the next,\n"
+                       "                the times) on a screen other than the show's\n"
                        "A start while the program runs hands its list or pictures to it.\n"
                        "\n"
                        "  -h, --help    print this help and end\n"

@@ -24,9 +24,10 @@ struct CommandLine {
     QString error;
     ShowOverrides show; // the show's choices for this run
     // For this run only; the setup window's own values where not given.
-    bool play = false; // play the paths' show at once
-    int seconds = 0;   // the show time, 1 to 65; 0: not given
-    int position = -1; // the picture's place (presentation::Position); -1: not given
+    bool play = false;      // play the paths' show at once
+    bool presenter = false; // open the presenter view once start-up has run
+    int seconds = 0;        // the show time, 1 to 65; 0: not given
+    int position = -1;      // the picture's place (presentation::Position); -1: not given
 };
 
 // arguments: those after the program's name, decoded as file names. Relative paths are

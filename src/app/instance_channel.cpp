@@ -85,7 +85,8 @@ QByteArray encodeHandOver(const CommandLine &line)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
-    out << Magic << line.paths << line.play << qint32(line.seconds) << qint32(line.position);
+    out << Magic << line.paths << line.play << qint32(line.seconds) << qint32(line.position)
+        << line.presenter;
     return bytes;
 }
 
@@ -108,10 +109,13 @@ std::optional<CommandLine> decodeHandOver(const QByteArray &bytes)
     quint8 play = 0;
     quint32 seconds = 0;
     quint32 position = 0;
+    quint8 presenter = 0;
     // Only what encodeHandOver writes: a flag is 0 or 1, and nothing follows.
-    if (!in.byte(play) || play > 1 || !in.number(seconds) || !in.number(position) || !in.atEnd())
+    if (!in.byte(play) || play > 1 || !in.number(seconds) || !in.number(position) ||
+        !in.byte(presenter) || presenter > 1 || !in.atEnd())
         return std::nullopt;
     line.play = play == 1;
+    line.presenter = presenter == 1;
     line.seconds = qint32(seconds);
     line.position = qint32(position);
     return line;

@@ -12,6 +12,7 @@
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
+#include "player/presenter_window.h"
 #include "player/screen_menu.h"
 #include "player/show_keys.h"
 #include "player/show_settings_dialog.h"
@@ -91,6 +92,8 @@ MainWindow::MainWindow(const SessionServices &services, int welcomeMilliseconds)
             [this](PlayState state) {
                 syncPlayButtons(m_floating->toolBar(), state);
                 syncPlayButtons(tlBar, state);
+                if (m_presenterWindow)
+                    syncPlayButtons(m_presenterWindow->toolBar(), state);
             });
     connect(&m_session.recorder(), &Recorder::recordingChanged, this, &MainWindow::showRecording);
     // A remote's requests run as the toolbar's do.
@@ -164,6 +167,7 @@ CommandTable MainWindow::commandTable()
         {Command::ShowSettings, calling(this, &MainWindow::showShowSettings)},
         {Command::ToggleCaptions,
          calling(&m_session.showSettings(), &ShowSettings::toggleCaptions)},
+        {Command::PresenterView, calling(this, &MainWindow::showPresenterView)},
     };
 }
 
@@ -302,6 +306,30 @@ void MainWindow::showShowSettings()
     m_showSettings->show();
 }
 
+void MainWindow::showPresenterView()
+{
+    if (!m_presenterWindow) {
+        m_presenterWindow = std::make_unique<PresenterWindow>(&m_session.presenter());
+        connect(m_presenterWindow->toolBar(), &QToolBar::actionTriggered, this,
+                &MainWindow::runCommandOf);
+        m_showKeys->watchShowWindow(m_presenterWindow.get());
+        // A show moved onto the presenter's screen sends the presenter view away.
+        connect(&m_showScreen, &ShowScreen::geometryChanged, m_presenterWindow.get(),
+                [this](const QRect &showArea) {
+                    if (m_presenterWindow->placeAwayFrom(showArea) &&
+                        m_presenterWindow->isVisible())
+                        m_presenterWindow->showMaximized();
+                });
+    }
+    // On a screen of its own it takes the whole screen.
+    if (m_presenterWindow->placeAwayFrom(m_showScreen.geometry()))
+        m_presenterWindow->showMaximized();
+    else
+        m_presenterWindow->show();
+    m_presenterWindow->raise();
+    m_presenterWindow->activateWindow();
+}
+
 void MainWindow::showSetupWindow()
 {
     m_children.showSetupWindow();
@@ -390,6 +418,11 @@ void MainWindow::takeCommandLine(const CommandLine &line)
     // list as Open does, even when they come during the welcome screen.
     const bool own = !m_tookCommandLine;
     m_tookCommandLine = true;
+    if (line.presenter && m_startedUp)
+        showPresenterView();
+    else if (line.presenter)
+        connect(this, &MainWindow::startUpFinished, this, &MainWindow::showPresenterView,
+                Qt::SingleShotConnection);
     const auto open = [this, own, paths = line.paths, play = line.play] {
         if (own)
             m_session.openFromCommandLine(paths, play);

@@ -24,6 +24,7 @@ namespace vantaloop {
 class FloatingToolbar;
 class HelpKey;
 class ImageWindow;
+class PresenterWindow;
 class ScreenMenu;
 class SetupWindow;
 class WelcomeScreen;
@@ -52,6 +53,8 @@ public:
     const CommandTable &commands() const { return m_commands; }
     FloatingToolbar *floatingToolbar() const { return m_floating.get(); }
     ImageWindow *imageWindow() const { return m_imageWindow.get(); }
+    // The presenter view once it has been opened.
+    PresenterWindow *presenterWindow() const { return m_presenterWindow.get(); }
     SetupWindow *setupWindow() const { return m_setupWindow; }
     WelcomeScreen *welcomeScreen() const { return m_welcome; }
     // The Show Settings dialog while it is open.
@@ -95,6 +98,9 @@ private:
     void placeToolbar(toolbar::ToolbarPlace place);
     // Option > Show Settings and the popup's item: the show's own choices.
     void showShowSettings();
+    // Option > Presenter View, the popup's item, V in a show window and --presenter:
+    // the presenter view, away from the show's screen, brought to the front.
+    void showPresenterView();
     // Option > Vanta Loop: the setup window and the floating toolbar.
     void showSetupWindow();
     // Opens a file tool; the floating toolbar makes way.
@@ -128,6 +134,7 @@ private:
     Menus m_setupMenus;
     std::unique_ptr<FloatingToolbar> m_floating;
     std::unique_ptr<ImageWindow> m_imageWindow;
+    std::unique_ptr<PresenterWindow> m_presenterWindow;
     ScreenMenu *m_screenMenu = nullptr; // the popup's Show Screen, with two screens or more
     WelcomeScreen *m_welcome = nullptr; // made at start-up, lives as long as the program
     QPointer<QWidget> m_about;

@@ -58,7 +58,8 @@ QMenu *optionMenu(QWidget *owner)
                       {"Change &Extension", Command::ChangeExtension},
                       {"&Vanta Loop", Command::ShowSetupWindow},
                       {"Slide &Demo", Command::SlideDemo},
-                      {"&Show Settings...", Command::ShowSettings}});
+                      {"&Show Settings...", Command::ShowSettings},
+                      {"&Presenter View", Command::PresenterView}});
 }
 
 QMenu *helpMenu(QWidget *owner)

@@ -9,6 +9,7 @@
 #include "player/caption.h"
 #include "player/playback_controller.h"
 #include "player/pointer_hiding.h"
+#include "player/presenter_model.h"
 #include "player/recorder.h"
 #include "player/screen_awake.h"
 #include "player/show_settings.h"
@@ -71,6 +72,8 @@ public:
     ShowSettings &showSettings() { return m_showSettings; }
     // The caption over the slide on screen, while captions are on.
     SlideCaption &caption() { return m_caption; }
+    // What the presenter view shows: the slide on screen, the next, the times.
+    PresenterModel &presenter() { return m_presenter; }
     // What a remote control sees of the show and asks of it.
     RemoteControl &remote() { return m_remote; }
     // The list's folders, watched while the choice is on.
@@ -111,6 +114,7 @@ private:
     PointerHiding m_pointer;
     ShowSettings m_showSettings;
     SlideCaption m_caption;
+    PresenterModel m_presenter;
     RemoteControl m_remote;
     LiveFolders m_live;
     std::function<bool()> m_reducesMotion;

@@ -16,6 +16,7 @@ const QHash<QString, QString> &pages()
         {QStringLiteral("frmOp"), QStringLiteral("toolbars.html")},
         {QStringLiteral("frmImage"), QStringLiteral("playing.html")},
         {QStringLiteral("frmShowSettings"), QStringLiteral("show-settings.html")},
+        {QStringLiteral("frmPresenter"), QStringLiteral("two-screens.html")},
     };
     return table;
 }

@@ -132,8 +132,10 @@ void DecodingPool::finished(const Key &key, const Entry &entry)
     if (entry.picture.ok()) {
         const auto cost = qMax<qsizetype>(
             1, (entry.picture.image.sizeInBytes() + entry.picture.source.size()) / 1024);
-        if (cost <= m_cache.maxCost())
+        if (cost <= m_cache.maxCost()) {
             m_cache.insert(key, new Entry(entry), cost);
+            emit pictureCached(key.path);
+        }
     }
     // A loader may go while it is told (its viewer closed by the slot of another).
     const QList<PictureLoader *> loaders = m_loaders;
@@ -141,6 +143,21 @@ void DecodingPool::finished(const Key &key, const Entry &entry)
         if (m_loaders.contains(loader))
             loader->finished(key, entry.picture);
     }
+}
+
+std::optional<DecodedPicture> DecodingPool::cachedPicture(const QString &path)
+{
+    const Entry *best = nullptr;
+    for (const Key &key : m_cache.keys()) {
+        if (key.path != path)
+            continue;
+        const Entry *entry = freshEntry(key);
+        if (entry && (!best || entry->picture.image.width() > best->picture.image.width()))
+            best = entry;
+    }
+    if (!best)
+        return std::nullopt;
+    return best->picture;
 }
 
 void DecodingPool::waitForIdle()

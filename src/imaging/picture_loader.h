@@ -57,6 +57,15 @@ public:
     // Waits for every decode under way and queued (tests and benchmarks).
     void waitForIdle();
 
+    // A picture of path already decoded, at whatever size it was asked for (the largest
+    // when several), while its file is unchanged; none otherwise. Never starts a decode:
+    // a view that only looks on (the presenter's) waits for pictureCached instead.
+    std::optional<DecodedPicture> cachedPicture(const QString &path);
+
+signals:
+    // A decode of path ended and its picture is in the cache.
+    void pictureCached(const QString &path);
+
 private:
     friend class PictureLoader;
 

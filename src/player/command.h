@@ -52,6 +52,8 @@ enum class Command {
     // menu) and the captions key.
     ShowSettings,
     ToggleCaptions,
+    // The presenter view (the Option menus, the popup menu, a show key).
+    PresenterView,
 };
 
 // The View menu's command for a view-size code, and the code of a View command (-1

@@ -130,6 +130,7 @@ void PlaybackController::stopPlay()
     if (m_display)
         m_display->hideWindow();
     unmarkCurrent();
+    m_upcomingPath.clear();
     setCurrentIndex(-1);
     writeIndexText(QStringLiteral("0"));
 }
@@ -288,26 +289,39 @@ void PlaybackController::slideShown(const QString &path)
     m_selection->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
     m_selection->select(entry, QItemSelectionModel::Select);
     writeIndexText(QString::number(index + 1));
+
+    // The slides a tick or a step will most likely want next are decoded ahead, the
+    // next in the play direction first. Where the show stops at the end, that one is
+    // still decoded (Play starts over) though no tick will show it.
+    const int count = m_list->count();
+    const bool backward = m_playState == PlayState::Backward;
+    int ahead = -1;
+    int behind = -1;
+    bool endsHere = false;
+    if (count > 1 && m_shuffleOn) {
+        followShuffle();
+        const int next = m_shuffle.peekNext();
+        const int before = m_shuffle.peekPrevious();
+        ahead = backward ? before : next;
+        behind = backward ? next : before;
+        endsHere = !backward && m_shuffle.atRoundEnd();
+    } else if (count > 1) {
+        const int direction = backward ? -1 : 1;
+        ahead = (index + direction + count) % count;
+        endsHere = index + direction < 0 || index + direction >= count;
+        if (count > 2)
+            behind = (index - direction + count) % count;
+    }
+    const bool shownNext = ahead >= 0 && ahead != index && !(endsHere && m_atEnd == AtEnd::Stop);
+    m_upcomingPath = shownNext ? m_list->path(ahead) : QString();
     emit slideOnScreen(index, path);
 
-    // The slides a tick or a step will most likely want next are decoded ahead.
-    const int count = m_list->count();
-    if (m_display && count > 1 && m_shuffleOn) {
-        followShuffle();
-        const int ahead = m_shuffle.peekNext();
-        const int behind = m_shuffle.peekPrevious();
-        const bool backward = m_playState == PlayState::Backward;
+    if (m_display && count > 1) {
         QStringList upcoming;
-        for (const int row : {backward ? behind : ahead, backward ? ahead : behind}) {
+        for (const int row : {ahead, behind}) {
             if (row >= 0 && row != index)
                 upcoming.append(m_list->path(row));
         }
-        m_display->prefetch(upcoming);
-    } else if (m_display && count > 1) {
-        const int direction = m_playState == PlayState::Backward ? -1 : 1;
-        QStringList upcoming{m_list->path((index + direction + count) % count)};
-        if (count > 2)
-            upcoming.append(m_list->path((index - direction + count) % count));
         m_display->prefetch(upcoming);
     }
 }

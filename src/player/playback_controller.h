@@ -60,6 +60,9 @@ public:
     // setIndexText; indexTextChanged fires only when the controller rewrites it.
     QString indexText() const { return m_indexText; }
     void setIndexText(const QString &text) { m_indexText = text; }
+    // The slide a tick will show after the one on screen, in the play order and
+    // direction: empty when the show ends there, or when no slide is on screen.
+    QString upcomingPath() const { return m_upcomingPath; }
     // lblFile: the path of the last slide shown.
     QString fileLabel() const { return m_fileLabel; }
     // txtTimer and sldBar: the show time as typed, and the slider mirroring it.
@@ -109,7 +112,8 @@ signals:
     void fileLabelChanged(const QString &text);
     void timerTextChanged(const QString &text);
     void sliderValueChanged(int value);
-    // A slide's picture is on screen: its list row and its path.
+    // A slide's picture is on screen: its list row and its path (upcomingPath is
+    // already the slide after it).
     void slideOnScreen(int index, const QString &path);
 
 private:
@@ -148,6 +152,7 @@ private:
     PlayState m_playState = PlayState::Stopped;
     QString m_indexText;
     QString m_fileLabel = QStringLiteral("File Name");
+    QString m_upcomingPath;
     QString m_timerText = QStringLiteral("1");
     int m_sliderValue = 1;
 };

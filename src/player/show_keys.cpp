@@ -42,6 +42,7 @@ constexpr KeyRoute windowRoutes[] = {
     {Qt::Key_Left, Command::Previous},
     {Qt::Key_PageUp, Command::Previous},
     {Qt::Key_C, Command::ToggleCaptions},
+    {Qt::Key_V, Command::PresenterView},
 };
 
 Command resolve(Command command, PlayState state)

@@ -16,8 +16,9 @@ namespace vantaloop::toolbar {
 enum class KeyPlace { Program, ShowWindow };
 
 // The toolbar command a key gives. The multimedia keys work everywhere; Space, Esc,
-// the arrows, Page Up and Down and C (the captions) only in a show window. Space and the play-pause
-// key toggle as the twin buttons do: Pause while the show plays, Play otherwise.
+// the arrows, Page Up and Down, C (the captions) and V (the presenter view) only in a
+// show window. Space and the play-pause key toggle as the twin buttons do: Pause while
+// the show plays, Play otherwise.
 // Command::None for every other key.
 Command commandForShowKey(QKeyCombination key, KeyPlace place, PlayState state);
 

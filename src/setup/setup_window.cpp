@@ -179,6 +179,7 @@ void SetupWindow::createControls()
         {"St&op Record", Command::StopRecording},
         {nullptr, Command::None},
         {"&Show Settings...", Command::ShowSettings},
+        {"&Presenter View", Command::PresenterView},
     };
     for (const auto &[caption, command] : popupItems) {
         if (caption)

@@ -244,6 +244,29 @@ private slots:
             QVERIFY(!line.paths.isEmpty());
     }
 
+    // --presenter stands alone or with anything else, and takes no value.
+    void presenterOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("presenter");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not asked") << QStringList{"a.vvv"} << false << QString();
+        QTest::newRow("alone") << QStringList{"--presenter"} << true << QString();
+        QTest::newRow("with a show played at once")
+            << QStringList{"--play", "a.vvv", "--presenter", "--screen", "2"} << true << QString();
+        QTest::newRow("with a value")
+            << QStringList{"--presenter=yes"} << false << "unknown option '--presenter=yes'";
+        QTest::newRow("after the end of the options")
+            << QStringList{"--", "--presenter"} << false << QString();
+    }
+    void presenterOption()
+    {
+        QFETCH(QStringList, arguments);
+        const CommandLine line = parseCommandLine(arguments, QStringLiteral("/home/u"));
+        QTEST(line.presenter, "presenter");
+        QTEST(line.error, "error");
+    }
+
     // What the session makes of the paths named, once start-up has run: the list, the
     // picture shown, the messages, and whether the list counts as changed.
     void openFromCommandLine_data()

@@ -5,6 +5,8 @@
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
+#include "player/presenter_model.h"
+#include "player/presenter_window.h"
 #include "setup/setup_window.h"
 #include "slides/list_file.h"
 #include "support/fake_services.h"
@@ -243,7 +245,7 @@ private slots:
         }
         // The frame's File, Option and Help; the setup window's File, View, Control,
         // Option and Help; the popup; the two toolbars.
-        QCOMPARE(named, (7 + 5 + 2) + (7 + 7 + 6 + 5 + 2) + 7 + 14 + 10);
+        QCOMPARE(named, (7 + 6 + 2) + (7 + 7 + 6 + 6 + 2) + 8 + 14 + 10);
     }
 
     // The menu bar shows the setup window's menus only while it is the active child
@@ -840,9 +842,9 @@ private slots:
         QStringList captions;
         for (QAction *item : popup->actions())
             captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-        QCOMPARE(captions,
-                 (QStringList{"&Top Left", "Top &Right", "&Bottom Right", "Bottm &Left", "-",
-                              "St&art Record", "St&op Record", "-", "&Show Settings..."}));
+        QCOMPARE(captions, (QStringList{"&Top Left", "Top &Right", "&Bottom Right", "Bottm &Left",
+                                        "-", "St&art Record", "St&op Record", "-",
+                                        "&Show Settings...", "&Presenter View"}));
         popup->actions().at(0)->trigger();
         QCOMPARE(p.window.floatingToolbar()->pos(), QPoint(0, 0));
         popup->actions().at(2)->trigger();
@@ -867,7 +869,49 @@ private slots:
         QCOMPARE(p.window.findChild<QLineEdit *>(QStringLiteral("txtIndex"))->text(), "0");
     }
 
-    // Show Settings, the last item of both Option menus and of the popup, opens one
+    // Presenter View, the last item of both Option menus and of the popup, V in the
+    // picture window and --presenter open one presenter view; with one screen it is an
+    // ordinary window on it. The show's keys and its buttons drive the show from it.
+    void presenterView()
+    {
+        Program p;
+        p.addPictures(2);
+        for (const QMenu *menu : {p.window.mainMenus().option, p.window.setupMenus().option,
+                                  p.window.setupWindow()->popupMenu()}) {
+            QAction *last = menu->actions().last();
+            QCOMPARE(last->text(), QStringLiteral("&Presenter View"));
+            last->trigger();
+            QWidget *presenter = p.window.presenterWindow();
+            QVERIFY(presenter && presenter->isVisible());
+            last->trigger(); // asked again: the same window
+            QCOMPARE(p.window.presenterWindow(), presenter);
+            presenter->close();
+        }
+
+        button(p.mainBar(), "Play")->trigger();
+        ImageWindow *image = p.window.imageWindow();
+        QTRY_VERIFY(image->isVisible());
+        pressKey(image, Qt::Key_V);
+        PresenterWindow *presenter = p.window.presenterWindow();
+        QVERIFY(presenter->isVisible());
+        QCOMPARE(presenter->windowTitle(), QStringLiteral("Presenter View - Slide 1 of 2"));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(presenter->geometry(), presenterViewPlace({screen}, screen));
+
+        pressKey(presenter, Qt::Key_Right);
+        QTRY_COMPARE(presenter->windowTitle(), QStringLiteral("Presenter View - Slide 2 of 2"));
+        button(presenter->toolBar(), "Pause")->trigger();
+        QCOMPARE(p.session.playback().playState(), PlayState::Paused);
+        QVERIFY(button(presenter->toolBar(), "PauseOn")->isVisible());
+
+        presenter->close();
+        CommandLine line;
+        line.presenter = true;
+        p.window.takeCommandLine(line);
+        QVERIFY(presenter->isVisible());
+    }
+
+    // Show Settings, the item before the last of both Option menus and of the popup, opens one
     // dialog; C in the picture window turns the captions on over the picture, keeps
     // the choice, and leaves the window's size as it was.
     void showSettingsAndTheCaptionsKey()
@@ -875,7 +919,10 @@ private slots:
         Program p;
         for (const QMenu *menu : {p.window.mainMenus().option, p.window.setupMenus().option,
                                   p.window.setupWindow()->popupMenu()}) {
-            QAction *last = menu->actions().last();
+            // The presenter view's item comes after it.
+            const QList<QAction *> items = menu->actions();
+            QCOMPARE(commandOf(items.last()), Command::PresenterView);
+            QAction *last = items.at(items.size() - 2);
             QCOMPARE(commandOf(last), Command::ShowSettings);
             last->trigger();
             QPointer<QWidget> dialog = p.window.showSettingsDialog();
@@ -938,7 +985,7 @@ private slots:
                  (QStringList{"Pre&vious", "&Next", "&Play", "P&ause", "&Stop", "&Back"}));
         QCOMPARE(captions(menus.option),
                  (QStringList{"Change &Attribute", "Change &Extension", "&Vanta Loop",
-                              "Slide &Demo", "&Show Settings..."}));
+                              "Slide &Demo", "&Show Settings...", "&Presenter View"}));
         QCOMPARE(captions(menus.help), (QStringList{"&Help On", "&About"}));
         // The active setup window's menus stand in the menu bar.
         QStringList bar;

@@ -47,6 +47,9 @@ private slots:
         QTest::newRow("paths, play, time and place")
             << lineOf({"/pics/a.jpg", "/pics/ü ß.png"}, true, 65, 4);
         QTest::newRow("a list alone") << lineOf({"/lists/show.vvv"}, false, 0, -1);
+        CommandLine presenter = lineOf({"/pics/a.jpg"}, true, 0, -1);
+        presenter.presenter = true;
+        QTest::newRow("the presenter view") << presenter;
     }
     void roundTrip()
     {
@@ -57,6 +60,7 @@ private slots:
         QCOMPARE(back->play, line.play);
         QCOMPARE(back->seconds, line.seconds);
         QCOMPARE(back->position, line.position);
+        QCOMPARE(back->presenter, line.presenter);
     }
 
     // Bytes that are not a hand-over are refused, whatever they are.
@@ -73,8 +77,11 @@ private slots:
         QTest::newRow("another's magic") << other;
         QTest::newRow("text") << QByteArray("--play /a.jpg");
         QByteArray flag = good;
-        flag[flag.size() - 9] = 2;
+        flag[flag.size() - 10] = 2;
         QTest::newRow("a flag neither 0 nor 1") << flag;
+        QByteArray presenter = good;
+        presenter[presenter.size() - 1] = 2;
+        QTest::newRow("a presenter flag neither 0 nor 1") << presenter;
     }
     void notAHandOver()
     {
@@ -94,6 +101,7 @@ private slots:
         QCOMPARE(line->play, true);
         QCOMPARE(line->seconds, 10);
         QCOMPARE(line->position, 0);
+        QCOMPARE(line->presenter, true);
         QFile bare(QStringLiteral(VANTALOOP_FIXTURES "/handover/nothing-named.bin"));
         QVERIFY(bare.open(QIODevice::ReadOnly));
         const QByteArray bytes = bare.readAll();

@@ -3,7 +3,8 @@
 # The real vantaloop binary on a desktop of two screens: one 3840 × 1080 virtual X screen
 # split by RandR 1.5 monitors into LEFT (the primary) and RIGHT, 1920 × 1080 each, which
 # Qt takes as two screens. The show goes to the screen chosen, at the exact place there;
-# taking that screen away during a show moves the show to the primary.
+# taking that screen away during a show moves the show to the primary; the presenter view
+# goes to the screen that is not the show's.
 set -euo pipefail
 
 # shellcheck source=tests/e2e/helpers.sh
@@ -114,6 +115,35 @@ end_run
 # --screen by number, for this run only: the first screen is LEFT.
 if plays_at "$(small_on 0 0)" "--screen 1 plays on LEFT" --screen 1; then
     check "... and leaves the kept screen alone" RIGHT "$(kept)"
+fi
+end_run
+
+# The presenter view: with the show on RIGHT, --presenter opens it on LEFT, and it follows
+# the show's steps; its title names the slide, as its accessible name does. small.png is
+# the second of the folder's two.
+title() { xdotool getwindowname "$1" 2>/dev/null; }
+if plays_at "$(small_on 1920 0)" "--presenter: the show on RIGHT" --screen RIGHT --presenter; then
+    if presenter=$(wait_window "Presenter View - Slide 2 of 2" 30); then
+        read -r px py pw ph <<<"$(geometry "$presenter")"
+        check "... the presenter view on LEFT, clear of the show's screen" "inside LEFT" \
+            "$( ((px >= 0 && py >= 0 && px + pw <= 1920 && ph <= 1080)) && echo inside LEFT ||
+                echo "at $px $py $pw $ph")"
+        shoot presenter-view
+        remote next
+        check "... follows a step" "Presenter View - Slide 1 of 2" \
+            "$(wait_value 10 "Presenter View - Slide 1 of 2" title "$presenter")"
+        check "... while the show stays on RIGHT" "$(big_on 1920 0)" \
+            "$(wait_value 10 "$(big_on 1920 0)" geometry "$image")"
+        # The show's keys work in it: Right steps on.
+        click_into "$presenter" $((px + pw / 2)) $((py + ph / 2))
+        xdotool key Right
+        check "... Right in the presenter view steps the show" "Presenter View - Slide 2 of 2" \
+            "$(wait_value 10 "Presenter View - Slide 2 of 2" title "$presenter")"
+        shoot presenter-view-stepped
+    else
+        echo "FAIL: --presenter opened no presenter view"
+        failures=$((failures + 1))
+    fi
 fi
 end_run
 

@@ -46,6 +46,8 @@ private slots:
                                       << "playing.html";
         QTest::newRow("show settings") << "frmShowSettings"
                                        << "show-settings.html";
+        QTest::newRow("presenter view") << "frmPresenter"
+                                        << "two-screens.html";
         // The frame without a child, the About box, message boxes: the contents.
         QTest::newRow("main window") << "mdiMovie" << QString();
         QTest::newRow("About box") << "frmAbout" << QString();

@@ -80,6 +80,14 @@ private slots:
         QTest::newRow("C elsewhere") << QKeyCombination(Qt::Key_C) << program << none;
         QTest::newRow("Ctrl+C") << QKeyCombination(Qt::ControlModifier, Qt::Key_C) << window
                                 << none;
+
+        // V brings up the presenter view from a show window, in every play state; a
+        // Ctrl+V (paste) and a V typed elsewhere are not it.
+        QTest::newRow("V in a show window")
+            << QKeyCombination(Qt::Key_V) << window << all(Command::PresenterView);
+        QTest::newRow("V elsewhere") << QKeyCombination(Qt::Key_V) << program << none;
+        QTest::newRow("Ctrl+V") << QKeyCombination(Qt::ControlModifier, Qt::Key_V) << window
+                                << none;
     }
     void eachKeysCommand()
     {

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "player/playback_controller.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace vantaloop {
+
+class DecodingPool;
+class SlideListModel;
+
+// "1:05" or "1:02:05": a time the presenter reads at a glance.
+QString presenterClockText(qint64 milliseconds);
+
+// Where the presenter view goes, so it is never on the show's screen: the whole
+// working area of the first screen (in the order given) that does not overlap the
+// show's area; with none, a window of two thirds of the show screen's working area,
+// centred on it. areas: each screen's working area (task bars left out). Empty when
+// there is no screen.
+QRect presenterViewPlace(const QList<QRect> &areas, const QRect &showArea);
+
+// What the presenter sees on the laptop while the show runs on the projector: the
+// slide on screen and the next one, their texts, the time the show has run, the time
+// until the next slide and the play state. It follows the playback controller at once
+// and takes pictures only from the decoding pool's cache, so it never decodes a
+// picture a second time: a next slide not decoded yet has no picture until the show's
+// own decoding ahead has it.
+class PresenterModel : public QObject {
+    Q_OBJECT
+
+public:
+    // Milliseconds from any fixed moment, never going back (tests give their own).
+    using Clock = std::function<qint64()>;
+
+    PresenterModel(const PlaybackController *playback, const SlideListModel *list,
+                   DecodingPool *pool, QObject *parent = nullptr);
+    void setClock(Clock clock);
+
+    // The slide on screen; empty with none (before the first, after Stop).
+    QString currentPath() const { return m_currentPath; }
+    QImage currentPicture() const { return m_currentPicture; }
+    QString nextPath() const { return m_nextPath; }
+    QImage nextPicture() const { return m_nextPicture; }
+    // "Slide n of m", as the caption says it; empty with no slide on screen.
+    QString slideText() const;
+    QString fileName() const;
+    PlayState playState() const { return m_playback->playState(); }
+    QString playStateText() const;
+    // How long the show has played since Play started it: paused time does not count,
+    // and Stop starts the count over.
+    qint64 runMilliseconds() const;
+    // Until the show timer shows the next slide; none while paused or stopped, or while
+    // a slide is still on its way to the screen.
+    std::optional<qint64> untilNextMilliseconds() const;
+
+signals:
+    // Any of the above changed, but for the two times, which move on their own.
+    void changed();
+
+private:
+    void slideOnScreen(int index, const QString &path);
+    void playStateChanged(PlayState state);
+    void pictureCached(const QString &path);
+    void clear();
+    QImage cached(const QString &path) const;
+
+    const PlaybackController *m_playback;
+    const SlideListModel *m_list;
+    DecodingPool *m_pool;
+    Clock m_clock;
+    int m_index = -1;
+    QString m_currentPath;
+    QImage m_currentPicture;
+    QString m_nextPath;
+    QImage m_nextPicture;
+    qint64 m_runBefore = 0;     // played before the last Play or Back
+    qint64 m_playingSince = -1; // the clock at that Play, -1 while not playing
+};
+
+} // namespace vantaloop
