@@ -124,9 +124,10 @@ void ShowSettingsDialog::addScreenChoice(QBoxLayout *layout)
     label->setBuddy(cboScreen);
     cboScreen->setAccessibleName(tr("Show screen"));
     const QList<QScreen *> screens = ShowScreen::screens();
-    for (const QScreen *screen : screens)
-        cboScreen->addItem(screenLabel(screen->name(), screen->geometry().size()), screen->name());
     const QStringList names = ShowScreen::names(screens);
+    const QStringList labels = ShowScreen::labels(screens);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        cboScreen->addItem(labels[i], names[i]);
     m_shownScreen = showScreenIndex(names, int(screens.indexOf(QGuiApplication::primaryScreen())),
                                     m_settings->choices().screen);
     cboScreen->setCurrentIndex(m_shownScreen);
