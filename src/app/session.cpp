@@ -45,8 +45,10 @@ Session::Session(const SessionServices &services, const QString &workFolder)
         m_playback.setShuffle(choices.shuffle);
         m_playback.setAtEnd(choices.atEnd);
         m_live.setOn(choices.watch);
-        // The desktop's wish for less motion, asked whenever the choices change.
-        const bool still = m_reducesMotion && m_reducesMotion();
+        // The desktop's wish for less motion, asked whenever the choices change, and
+        // only when there is a transition to turn off (never at a plain start).
+        const bool still =
+            choices.transition != TransitionStyle::None && m_reducesMotion && m_reducesMotion();
         m_playback.setTransition(still ? TransitionStyle::None : choices.transition,
                                  choices.transitionMs);
     };
