@@ -439,7 +439,8 @@ int decode(const QString &file, QSize fit)
     }
     // Qt's own reader on the same file, as it would be used without our path.
     double qtBest = 1e300;
-    for (int i = 0; i < 3; ++i) {
+    bool qtReads = true;
+    for (int i = 0; i < 3 && qtReads; ++i) {
         QElapsedTimer timer;
         timer.start();
         QImageReader reader(file);
@@ -447,12 +448,17 @@ int decode(const QString &file, QSize fit)
             reader.setScaledSize(reader.size().scaled(fit, Qt::KeepAspectRatio));
         const QImage image = reader.read();
         const double t = ms(timer.nsecsElapsed());
+        // A format Qt has no reader for (HEIF, JPEG XL here) fails at once: no figure.
+        qtReads = !image.isNull();
         std::printf("qt run %d: %.1f ms\n", i + 1, t);
         qtBest = std::min(qtBest, t);
     }
     const double megapixels = double(natural.width()) * natural.height() / 1e6;
-    std::printf("qt QImageReader: %.1f MP/s (best %.1f ms)\n", megapixels / (qtBest / 1000),
-                qtBest);
+    if (qtReads)
+        std::printf("qt QImageReader: %.1f MP/s (best %.1f ms)\n",
+                    megapixels / (qtBest / 1000), qtBest);
+    else
+        std::printf("qt QImageReader: cannot read this file\n");
     const QString fitted =
         fit.isValid() ? QStringLiteral(", fitted into %1x%2").arg(fit.width()).arg(fit.height())
                       : QString();
