@@ -74,6 +74,9 @@ DecodedPicture decodeFailed(DecodeFailure failure, QSize size)
     case DecodeFailure::NoMemory:
         result.error = tr("There is not enough memory to show the picture.");
         break;
+    case DecodeFailure::Stopped:
+        result.error = tr("Decoding the picture was stopped.");
+        break;
     }
     return result;
 }

@@ -24,6 +24,7 @@ enum class DecodeFailure {
     Damaged,     // the format is known but the content is broken
     TooLarge,    // it would need more memory than one picture may take
     NoMemory,    // the system had no memory for it
+    Stopped,     // stopped on request before its end: no one wants the picture any more
 };
 
 struct DecodedPicture {

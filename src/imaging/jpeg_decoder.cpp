@@ -298,7 +298,7 @@ Scale coveringScale(QSize size, QSize cover)
     return {};
 }
 
-DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit)
+DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit, const std::stop_token &stop)
 {
     Decompression jpeg;
     jpeg_decompress_struct &info = jpeg.info();
@@ -376,13 +376,22 @@ DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit)
     JSAMPROW *row = rows.data();
     // A warning leaves every line written (a cut-off file ends in the last colour
     // decoded); a fatal error before the last line leaves lines holding whatever the
-    // memory held, so the picture is not shown.
-    if (!jpeg.run([row](jpeg_decompress_struct &i) {
-            while (i.output_scanline < i.output_height)
+    // memory held, so the picture is not shown. Each call gives one band of lines (a
+    // row of blocks), so a stop is seen within a fraction of a millisecond.
+    bool stopped = false;
+    if (!jpeg.run([row, &stop, &stopped](jpeg_decompress_struct &i) {
+            while (i.output_scanline < i.output_height) {
+                if (stop.stop_requested()) {
+                    stopped = true;
+                    return;
+                }
                 jpeg_read_scanlines(&i, row + i.output_scanline,
                                     i.output_height - i.output_scanline);
+            }
         }))
         return failedFor(jpeg, natural);
+    if (stopped)
+        return decodeFailed(DecodeFailure::Stopped);
     if (cmyk)
         cmykToRgb(image);
     DecodedPicture result;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QSize>
+#include <stop_token>
 
 namespace vantaloop::jpeg {
 
@@ -40,7 +41,9 @@ Scale coveringScale(QSize size, QSize cover);
 // A picture is shown only when the library wrote every line of it: warnings (stray
 // bytes, corrupt data it works round, a cut-off file) are no failure, a fatal error
 // is, even after lines were written. 12-bit, lossless and hierarchical JPEGs are a
-// kind this program does not show (Unsupported), not damage.
-DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit);
+// kind this program does not show (Unsupported), not damage. Once stop is asked for,
+// the decode ends (Stopped) before the next band of lines.
+DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit,
+                      const std::stop_token &stop = {});
 
 } // namespace vantaloop::jpeg

@@ -114,11 +114,14 @@ Format formatByContent(const QByteArray &data)
     return Format::Other;
 }
 
-DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 limit, qreal scale)
+DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 limit, qreal scale,
+                               const std::stop_token &stop)
 {
+    if (stop.stop_requested())
+        return decodeFailed(DecodeFailure::Stopped);
     switch (formatByContent(data)) {
     case Format::Jpeg:
-        return jpeg::decode(data, fitInto, limit);
+        return jpeg::decode(data, fitInto, limit, stop);
     case Format::Gif:
         return gif::decodeFirstFrame(data, limit);
     case Format::Bmp:
@@ -154,9 +157,10 @@ DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 lim
 
 } // namespace
 
-DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto, qint64 limit, qreal scale)
+DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto, qint64 limit, qreal scale,
+                                 const std::stop_token &stop)
 {
-    DecodedPicture result = decodeByContent(data, fitInto, limit, scale);
+    DecodedPicture result = decodeByContent(data, fitInto, limit, scale, stop);
     if (result.ok())
         result.image = fitPicture(std::move(result.image), fitInto);
     return result;
@@ -186,13 +190,14 @@ bool startsLikePicture(const QString &path)
     return formatByContent(file.read(HeadBytes)) != Format::Other;
 }
 
-DecodedPicture decodePicture(const QString &path, QSize fitInto, qreal scale)
+DecodedPicture decodePicture(const QString &path, QSize fitInto, qreal scale,
+                             const std::stop_token &stop)
 {
     QByteArray data;
     const DecodeFailure failure = readPictureFile(path, data);
     if (failure != DecodeFailure::None)
         return decodeFailed(failure);
-    DecodedPicture result = decodePictureData(data, fitInto, DecodeLimitBytes, scale);
+    DecodedPicture result = decodePictureData(data, fitInto, DecodeLimitBytes, scale, stop);
     if (result.animated)
         result.source = std::move(data);
     return result;

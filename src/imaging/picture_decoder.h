@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <stop_token>
 
 namespace vantaloop {
 
@@ -23,11 +24,15 @@ bool startsLikePicture(const QString &path);
 // it, proportions kept (JPEG is decoded at a reduced scale to begin with); a smaller
 // one stays at its own size. A drawing (SVG), which has no pixels of its own, is
 // rendered at its nominal size times scale (the screen's device pixel ratio), fitted
-// the same way. A pure function, safe to run off the UI thread.
-DecodedPicture decodePicture(const QString &path, QSize fitInto = {}, qreal scale = 1);
+// the same way. A pure function, safe to run off the UI thread. Once stop is asked
+// for, the decode ends early (Stopped) where it can: JPEG between lines, the others
+// before they start.
+DecodedPicture decodePicture(const QString &path, QSize fitInto = {}, qreal scale = 1,
+                             const std::stop_token &stop = {});
 
 // The same for a file's bytes already read, under the given memory limit.
 DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto = {},
-                                 qint64 limit = DecodeLimitBytes, qreal scale = 1);
+                                 qint64 limit = DecodeLimitBytes, qreal scale = 1,
+                                 const std::stop_token &stop = {});
 
 } // namespace vantaloop

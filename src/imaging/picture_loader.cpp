@@ -28,6 +28,13 @@ qint64 DecodingPool::defaultCacheBytes()
     return cacheBoundFor(platform::physicalMemoryBytes());
 }
 
+DecodingPool::DecodeFunction DecodingPool::defaultDecode()
+{
+    return [](const QString &path, QSize fitInto, qreal scale, const std::stop_token &stop) {
+        return decodePicture(path, fitInto, scale, stop);
+    };
+}
+
 DecodingPool::DecodingPool(qint64 cacheBytes, QObject *parent, int threads, DecodeFunction decode)
     : QObject(parent)
     , m_decode(std::move(decode))
@@ -38,9 +45,11 @@ DecodingPool::DecodingPool(qint64 cacheBytes, QObject *parent, int threads, Deco
 
 DecodingPool::~DecodingPool()
 {
-    // Decodes still running finish into nothing; they hold no reference to us.
-    for (const Running &running : std::as_const(m_running))
+    // Decodes still running stop and finish into nothing; they hold no reference to us.
+    for (Running &running : m_running) {
         running.watcher->disconnect();
+        running.stop.request_stop();
+    }
     m_pool.waitForDone();
     for (PictureLoader *loader : std::as_const(m_loaders))
         loader->m_pool = nullptr;
@@ -62,9 +71,27 @@ bool DecodingPool::waits(const std::optional<Key> &key) const
     return key && !m_running.contains(*key) && !m_cache.contains(*key);
 }
 
+bool DecodingPool::askedFor(const Key &key) const
+{
+    return std::any_of(m_loaders.cbegin(), m_loaders.cend(), [&key](const PictureLoader *loader) {
+        return loader->m_wanted == key || loader->m_refitWanted == key;
+    });
+}
+
+void DecodingPool::stopUnasked(bool ahead)
+{
+    for (auto running = m_running.begin(); running != m_running.end(); ++running) {
+        if (askedFor(running.key()))
+            running->ahead = false; // a picture decoding ahead that is now asked for
+        else if (ahead || !running->ahead)
+            running->stop.request_stop();
+    }
+}
+
 void DecodingPool::schedule()
 {
     const int threads = m_pool.maxThreadCount();
+    stopUnasked(false);
     bool asked = false;
     for (const PictureLoader *loader : std::as_const(m_loaders)) {
         for (const std::optional<Key> *wanted : {&loader->m_wanted, &loader->m_refitWanted}) {
@@ -73,8 +100,12 @@ void DecodingPool::schedule()
             asked = asked || waits(*wanted);
         }
     }
-    if (asked)
-        return; // a picture asked for goes first when a thread comes free
+    if (asked) {
+        // A picture asked for goes first when a thread comes free, which decoding
+        // ahead must not delay.
+        stopUnasked(true);
+        return;
+    }
     // One thread always stays free of decoding ahead, for the next picture asked for.
     // The viewers take turns.
     auto aheadRunning = std::count_if(m_running.cbegin(), m_running.cend(),
@@ -109,7 +140,7 @@ std::optional<DecodingPool::Key> DecodingPool::nextAhead(PictureLoader &loader)
 void DecodingPool::start(const Key &key, bool ahead)
 {
     auto *watcher = new QFutureWatcher<Entry>(this);
-    m_running.insert(key, {watcher, ahead});
+    const std::stop_token stop = m_running.insert(key, {watcher, ahead, {}})->stop.get_token();
     connect(watcher, &QFutureWatcher<Entry>::finished, this, [this, key, watcher] {
         const Entry entry = watcher->result();
         m_running.remove(key);
@@ -117,9 +148,9 @@ void DecodingPool::start(const Key &key, bool ahead)
         finished(key, entry);
         schedule();
     });
-    watcher->setFuture(QtConcurrent::run(&m_pool, [decode = m_decode, key] {
+    watcher->setFuture(QtConcurrent::run(&m_pool, [decode = m_decode, key, stop] {
         const platform::FileStamp stamp = platform::fileStamp(key.path);
-        Entry entry{decode(key.path, key.fit, key.ratio), stamp};
+        Entry entry{decode(key.path, key.fit, key.ratio, stop), stamp};
         // Set here, while the picture is not shared: later it would cost a copy.
         entry.picture.image.setDevicePixelRatio(key.ratio);
         return entry;
@@ -128,6 +159,10 @@ void DecodingPool::start(const Key &key, bool ahead)
 
 void DecodingPool::finished(const Key &key, const Entry &entry)
 {
+    // Stopped as no one wanted it; should someone ask for it again meanwhile, the
+    // schedule that follows starts it anew.
+    if (entry.picture.failure == DecodeFailure::Stopped)
+        return;
     // A picture larger than the whole cache is shown but not kept.
     if (entry.picture.ok()) {
         const auto cost = qMax<qsizetype>(
@@ -203,6 +238,8 @@ void PictureLoader::cancel()
     m_wanted.reset();
     m_refitWanted.reset();
     m_ahead.clear();
+    if (m_pool)
+        m_pool->stopUnasked(false);
 }
 
 void PictureLoader::refit(const QString &path, QSize fitInto, qreal ratio)

@@ -14,6 +14,7 @@
 #include <QThreadPool>
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace vantaloop {
 
@@ -32,15 +33,17 @@ class PictureLoader;
 // Work that has not started waits in the loaders' queues: the pictures asked for
 // first, decoding ahead only while nothing asked for waits, and never on the last
 // free thread, so a picture asked for starts at once unless every thread is busy
-// with pictures asked for earlier. A decode under way runs to its end and its picture
-// still goes to the cache.
+// with pictures asked for earlier. A decode under way is stopped once no viewer asks
+// for its picture any more (the user stepped past it), and a decode ahead once a
+// picture asked for waits for its thread; a decode that ends goes to the cache.
 class DecodingPool : public QObject {
     Q_OBJECT
 
 public:
-    // decodePicture's: the path, the size to fit into and the screen's device pixel ratio.
-    using DecodeFunction =
-        std::function<DecodedPicture(const QString &path, QSize fitInto, qreal scale)>;
+    // decodePicture's: the path, the size to fit into, the screen's device pixel ratio
+    // and the request to stop.
+    using DecodeFunction = std::function<DecodedPicture(const QString &path, QSize fitInto,
+                                                        qreal scale, const std::stop_token &stop)>;
 
     // The bound for this machine's physical memory (cacheBoundFor).
     static qint64 defaultCacheBytes();
@@ -49,7 +52,7 @@ public:
     // picture asked for. decode stands in for decodePicture in tests.
     explicit DecodingPool(qint64 cacheBytes = defaultCacheBytes(), QObject *parent = nullptr,
                           int threads = QThread::idealThreadCount(),
-                          DecodeFunction decode = decodePicture);
+                          DecodeFunction decode = defaultDecode());
     ~DecodingPool() override;
 
     qint64 cachedBytes() const { return qint64(m_cache.totalCost()) * 1024; }
@@ -85,8 +88,15 @@ private:
     };
     struct Running {
         QFutureWatcher<Entry> *watcher = nullptr;
-        bool ahead = false; // started as decoding ahead
+        bool ahead = false; // decoding ahead: no viewer has asked for it (yet)
+        std::stop_source stop;
     };
+
+    static DecodeFunction defaultDecode();
+    // Whether a viewer asks for key now (not only ahead).
+    bool askedFor(const Key &key) const;
+    // Stops the decodes no viewer asks for; with ahead, decoding ahead too.
+    void stopUnasked(bool ahead);
 
     // The cached picture for key, while its file is unchanged on disk.
     const Entry *freshEntry(const Key &key);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
+#include <stop_token>
 
 using namespace vantaloop;
 
@@ -395,6 +396,20 @@ private slots:
         QVERIFY(decodePictureData(bytes, {}, peak).ok());
         const DecodedPicture refused = decodePictureData(bytes, {}, peak - 1);
         QCOMPARE(refused.failure, DecodeFailure::TooLarge);
+    }
+
+    // A decode no one wants any more ends early and says so: never a picture with
+    // lines left unwritten, never reported as damage.
+    void aStopEndsTheDecode()
+    {
+        std::stop_source source;
+        source.request_stop();
+        const DecodedPicture between = jpeg::decode(halves(), {}, 1 << 30, source.get_token());
+        QCOMPARE(between.failure, DecodeFailure::Stopped);
+        QVERIFY(between.image.isNull());
+        QCOMPARE(decodePictureData(halves(), {}, 1 << 30, 1, source.get_token()).failure,
+                 DecodeFailure::Stopped);
+        QVERIFY(jpeg::decode(halves(), {}, 1 << 30, std::stop_source().get_token()).ok());
     }
 
     void tooLargeIsRefused()

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWaitCondition>
 #include <memory>
+#include <stop_token>
 
 using namespace vantaloop;
 
@@ -18,24 +19,39 @@ namespace {
 constexpr qint64 MiB = qint64(1024) * 1024;
 
 // Stands in for the decoder: records which pictures start decoding, in order, and
-// holds each one until the test lets it finish.
+// holds each one until the test lets it finish or the pool stops it.
 class DecodeGate {
 public:
     DecodingPool::DecodeFunction decoder(const std::shared_ptr<DecodeGate> &self)
     {
-        return [self](const QString &path, QSize fit, qreal scale) {
+        return [self](const QString &path, QSize fit, qreal scale, const std::stop_token &stop) {
+            const QString name = QFileInfo(path).fileName();
+            const std::stop_callback wake(stop, [self] {
+                QMutexLocker lock(&self->m_mutex);
+                self->m_changed.wakeAll();
+            });
             QMutexLocker lock(&self->m_mutex);
-            self->m_started.append(QFileInfo(path).fileName());
-            while (!self->m_all && !self->m_released.contains(QFileInfo(path).fileName()))
+            self->m_started.append(name);
+            while (!self->m_all && !self->m_released.contains(name) && !stop.stop_requested())
                 self->m_changed.wait(&self->m_mutex);
+            if (stop.stop_requested()) {
+                self->m_stopped.append(name);
+                return decodeFailed(DecodeFailure::Stopped);
+            }
             lock.unlock();
-            return decodePicture(path, fit, scale);
+            return decodePicture(path, fit, scale, stop);
         };
     }
     QStringList started()
     {
         QMutexLocker lock(&m_mutex);
         return m_started;
+    }
+    // The pictures stopped while the gate held them, in order.
+    QStringList stopped()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_stopped;
     }
     // The order decodes started in; the first two start together on the two threads,
     // in either order.
@@ -68,6 +84,7 @@ private:
     QMutex m_mutex;
     QWaitCondition m_changed;
     QStringList m_started;
+    QStringList m_stopped;
     QSet<QString> m_released;
     bool m_all = false;
 };
@@ -234,9 +251,10 @@ private slots:
         QVERIFY(loaded.wait(10000));
     }
 
-    // Stepping faster than pictures decode: a slide stepped past before its decode
-    // started is never decoded; the ones already running finish into the cache.
-    void workSteppedPastBeforeItStartsIsDropped()
+    // Stepping faster than pictures decode: a decode stepped past stops while it runs
+    // and leaves nothing in the cache; one stepped past before it started never starts;
+    // only the last picture asked for is decoded to its end and shown.
+    void decodesSteppedPastStop()
     {
         QTemporaryDir dir;
         QStringList paths;
@@ -247,27 +265,40 @@ private slots:
         PictureLoader loader(&pool);
         const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
         QSignalSpy loaded(&loader, &PictureLoader::loaded);
+        QSignalSpy failed(&loader, &PictureLoader::failed);
 
         loader.request(paths[0], {});
-        loader.request(paths[1], {});
-        QVERIFY(gate->waitStarted(2)); // both threads busy
+        QVERIFY(gate->waitStarted(1));
+        loader.request(paths[1], {}); // a thread is free: b starts, a stops
+        QVERIFY(gate->waitStarted(2));
         loader.request(paths[2], {});
-        loader.request(paths[3], {}); // c is stepped past while it waits
-        gate->release(QStringLiteral("a.bmp"));
-        QVERIFY(gate->waitStarted(3));
-        gate->releaseAll();
-        pool.waitForIdle();
-        QCOMPARE(gate->startOrder(), QStringList({"a.bmp", "b.bmp", "d.bmp"}));
-        QCOMPARE(loaded.size(), 1);
+        loader.request(paths[3], {});
+        QTRY_VERIFY(gate->started().contains(QStringLiteral("d.bmp")));
+        gate->release(QStringLiteral("d.bmp"));
+        QTRY_COMPARE(loaded.size(), 1);
         QCOMPARE(loaded.first().first().toString(), paths[3]);
+        QVERIFY(failed.isEmpty()); // a stop is no failure to report
+        QStringList before = gate->started();
+        before.removeOne(QStringLiteral("d.bmp"));
+        // c only when it had started before d was asked for.
+        before.sort();
+        QTRY_COMPARE(gate->stopped().size(), before.size());
+        QStringList stopped = gate->stopped();
+        stopped.sort();
+        QCOMPARE(stopped, before);
+        for (const QString &path : paths.first(3))
+            QVERIFY(!pool.cachedPicture(path));
 
-        loader.request(paths[0], {}); // decoded though stepped past: in the cache
-        loader.request(paths[1], {});
-        QCOMPARE(loaded.size(), 3);
+        // Stepping back to a stopped picture decodes it anew.
+        gate->releaseAll();
+        loader.request(paths[0], {});
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.last().first().toString(), paths[0]);
     }
 
     // The picture asked for starts before any decoding ahead, and decoding ahead
-    // leaves one thread free for the next picture asked for.
+    // leaves one thread free for the next picture asked for. Three viewers, so that
+    // the pictures they ask for keep both threads busy.
     void thePictureAskedForGoesBeforeDecodingAhead()
     {
         QTemporaryDir dir;
@@ -276,12 +307,14 @@ private slots:
             paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
         auto gate = std::make_shared<DecodeGate>();
         DecodingPool pool(64 * MiB, nullptr, 2, gate->decoder(gate));
+        PictureLoader first(&pool);
+        PictureLoader second(&pool);
         PictureLoader loader(&pool);
         const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
         QSignalSpy loaded(&loader, &PictureLoader::loaded);
 
-        loader.request(paths[0], {});
-        loader.request(paths[1], {});
+        first.request(paths[0], {});
+        second.request(paths[1], {});
         QVERIFY(gate->waitStarted(2));
         loader.request(paths[2], {});              // w waits for a thread
         loader.prefetch({paths[3], paths[4]}, {}); // queued behind it
@@ -293,7 +326,8 @@ private slots:
         QCOMPARE(gate->started().last(), QStringLiteral("p1.bmp"));
         gate->release(QStringLiteral("w.bmp"));
         QTRY_COMPARE(loaded.size(), 1); // w on screen; p1 still decoding ahead
-        // p2 waits, as it would take the last thread; x starts at once on it.
+        // p2 waits, as it would take the last thread; x starts at once on it, and p1,
+        // with a thread to itself, goes on.
         loader.request(paths[5], {});
         QVERIFY(gate->waitStarted(5));
         QCOMPARE(gate->started().last(), QStringLiteral("x.bmp"));
@@ -301,7 +335,44 @@ private slots:
         pool.waitForIdle();
         // p2 was decoding ahead for the slide before x: stepped past, dropped.
         QCOMPARE(gate->startOrder(), QStringList({"a.bmp", "b.bmp", "w.bmp", "p1.bmp", "x.bmp"}));
+        QVERIFY(gate->stopped().isEmpty());
+        QVERIFY(pool.cachedPicture(paths[3]));
         QCOMPARE(loaded.last().first().toString(), paths[5]);
+    }
+
+    // Decoding ahead stops when a picture asked for waits for its thread; a picture
+    // decoding ahead that is then asked for goes on to be shown.
+    void decodingAheadGivesWay()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char *name : {"p1.bmp", "w.bmp", "x.bmp", "p2.bmp"})
+            paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
+        auto gate = std::make_shared<DecodeGate>();
+        DecodingPool pool(64 * MiB, nullptr, 2, gate->decoder(gate));
+        PictureLoader loader(&pool);
+        const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
+        QSignalSpy loaded(&loader, &PictureLoader::loaded);
+
+        loader.prefetch({paths[0]}, {});
+        QVERIFY(gate->waitStarted(1));
+        loader.request(paths[1], {}); // the free thread: p1 goes on
+        QVERIFY(gate->waitStarted(2));
+        QVERIFY(gate->stopped().isEmpty());
+        loader.request(paths[2], {}); // w stepped past, and x waits: p1 gives way
+        QVERIFY(gate->waitStarted(3));
+        QCOMPARE(gate->started().last(), QStringLiteral("x.bmp"));
+        QTRY_COMPARE(gate->stopped().size(), 2);
+        QCOMPARE(QSet<QString>(gate->stopped().cbegin(), gate->stopped().cend()),
+                 QSet<QString>({"w.bmp", "p1.bmp"}));
+
+        loader.prefetch({paths[3]}, {});
+        QVERIFY(gate->waitStarted(4));
+        loader.request(paths[3], {}); // asked for while decoding ahead: kept
+        gate->release(QStringLiteral("p2.bmp"));
+        QTRY_COMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().first().toString(), paths[3]);
+        QCOMPARE(gate->stopped().size(), 3); // and x, stepped past
     }
 
     // Stop: decoding ahead that has not started is dropped with the picture asked for.
