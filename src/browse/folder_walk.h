@@ -17,7 +17,8 @@ using FolderVisitor =
 // are not), depth first: subfolders in name order, each folder after everything
 // below it, start last. A folder that cannot be read is skipped, the walk goes on,
 // and it comes back as "path: reason". A folder reached a second time through a
-// link is not walked again.
+// link is not walked again. Folders are listed ahead on other threads while the walk
+// goes on, so list must be safe to call from any thread; visit is called on this one.
 QStringList walkFolders(const QString &start, const FolderVisitor &visit,
                         const FolderLister &list = platform::listFolder);
 

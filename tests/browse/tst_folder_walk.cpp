@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +61,52 @@ private slots:
         const QStringList order = walkOrder(root.filePath("A"), list, &skipped);
         QCOMPARE(order, (QStringList{"C", "."}));
         QCOMPARE(skipped, QStringList{locked + ": Permission denied"});
+    }
+
+    // Folders are listed ahead on other threads: every folder still comes with its own
+    // listing, in the order of a walk that lists each folder as it enters it.
+    void listingAheadKeepsTheOrderAndEachFoldersOwnFiles()
+    {
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        QStringList expected;
+        // Three levels, the subfolders' names out of order on disk.
+        for (int a = 3; a >= 0; --a) {
+            for (int b = 4; b >= 0; --b) {
+                for (int c = 2; c >= 0; --c) {
+                    const QString folder = QStringLiteral("t/a%1/b%2/c%3").arg(a).arg(b).arg(c);
+                    QVERIFY(root.mkpath(folder));
+                    QFile file(
+                        root.filePath(folder + QStringLiteral("/f%1%2%3").arg(a).arg(b).arg(c)));
+                    QVERIFY(file.open(QIODevice::WriteOnly));
+                }
+            }
+        }
+        for (int a = 0; a <= 3; ++a) {
+            for (int b = 0; b <= 4; ++b) {
+                for (int c = 0; c <= 2; ++c)
+                    expected.append(QStringLiteral("a%1/b%2/c%3").arg(a).arg(b).arg(c));
+                expected.append(QStringLiteral("a%1/b%2").arg(a).arg(b));
+            }
+            expected.append(QStringLiteral("a%1").arg(a));
+        }
+        expected.append(QStringLiteral("."));
+        const QString start = root.filePath(QStringLiteral("t"));
+        QStringList order;
+        const QStringList skipped =
+            walkFolders(start, [&](const QString &folder, const platform::FolderListing &listing) {
+                const QString relative = QDir(start).relativeFilePath(folder);
+                order.append(relative);
+                // A deepest folder holds exactly its own file.
+                if (relative.count(u'/') == 2) {
+                    QCOMPARE(listing.files.size(), 1);
+                    QCOMPARE(listing.files.first().name,
+                             QStringLiteral("f") +
+                                 QString(relative).remove(QRegularExpression("[^0-9]")));
+                }
+            });
+        QCOMPARE(order, expected);
+        QVERIFY(skipped.isEmpty());
     }
 
     void linkBackUpTheTreeIsNotWalkedTwice()
