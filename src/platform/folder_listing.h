@@ -6,6 +6,8 @@
 
 namespace vantaloop::platform {
 
+class NamePattern;
+
 struct FolderEntry {
     QString name;
     bool hidden = false; // a name starting with "." or the hidden or system attribute
@@ -29,5 +31,10 @@ FolderListing listFolder(const QString &path);
 // (Linux), a file counts as hidden by its name alone. For walks that take hidden
 // and system files too.
 FolderListing listFolderNames(const QString &path);
+
+// The same, the attributes read only for the files whose names pattern takes, the
+// others hidden by their names alone: for a walk that takes only those, which spares
+// a read for every other file.
+FolderListing listFolderFor(const QString &path, const NamePattern &pattern);
 
 } // namespace vantaloop::platform

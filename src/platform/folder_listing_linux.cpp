@@ -4,6 +4,7 @@
 #include "platform/file_names.h"
 #include "platform/file_probe.h"
 #include "platform/folder_listing.h"
+#include "platform/name_pattern.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,8 @@ bool lessByName(const FolderEntry &a, const FolderEntry &b)
     return order != 0 ? order < 0 : a.name < b.name;
 }
 
-FolderListing list(const QString &path, bool readAttributes)
+// Lists path, reading the attributes of the files whose names attributesOf takes.
+FolderListing list(const QString &path, const NamePattern &attributesOf)
 {
     FolderListing listing;
     QByteArray full = encodeFileName(path);
@@ -64,7 +66,7 @@ FolderListing list(const QString &path, bool readAttributes)
         if (!isFolder && !isFile)
             continue;
         FolderEntry item{decodeFileName(name), name[0] == '.', isLink};
-        if (readAttributes && !item.hidden && isFile) {
+        if (!item.hidden && isFile && attributesOf.matches(item.name)) {
             full.truncate(base);
             full += name;
             item.hidden = storedDosAttributesAt(folder, name, full.constData()) &
@@ -88,12 +90,19 @@ FolderListing list(const QString &path, bool readAttributes)
 
 FolderListing listFolder(const QString &path)
 {
-    return list(path, true);
+    static const NamePattern everyName(QStringLiteral("*"));
+    return list(path, everyName);
 }
 
 FolderListing listFolderNames(const QString &path)
 {
-    return list(path, false);
+    static const NamePattern noName;
+    return list(path, noName);
+}
+
+FolderListing listFolderFor(const QString &path, const NamePattern &pattern)
+{
+    return list(path, pattern);
 }
 
 } // namespace vantaloop::platform

@@ -55,4 +55,9 @@ FolderListing listFolderNames(const QString &path)
     return listFolder(path);
 }
 
+FolderListing listFolderFor(const QString &path, const NamePattern &)
+{
+    return listFolder(path);
+}
+
 } // namespace vantaloop::platform

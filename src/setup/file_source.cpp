@@ -36,6 +36,14 @@ const platform::NamePattern &everyType()
     return pattern;
 }
 
+// A walk's listing for gathering the pictures pattern takes.
+FolderLister listerFor(const platform::NamePattern &pattern)
+{
+    return [&pattern](const QString &folder) {
+        return platform::listFolderFor(folder, pattern);
+    };
+}
+
 bool isFolder(const QString &path)
 {
     return !platform::isOrdinaryFile(path) && platform::listFolderNames(path).ok;
@@ -127,11 +135,12 @@ FileSource::Gathered FileSource::gather(bool recursive, const QList<int> &select
         return gathered;
     }
     const platform::NamePattern pattern(files.pattern());
-    gathered.skipped =
-        walkFolders(m_browser.folders()->path(),
-                    [&](const QString &folder, const platform::FolderListing &listing) {
-                        appendPictures(gathered.paths, folder, listing, pattern);
-                    });
+    gathered.skipped = walkFolders(
+        m_browser.folders()->path(),
+        [&](const QString &folder, const platform::FolderListing &listing) {
+            appendPictures(gathered.paths, folder, listing, pattern);
+        },
+        listerFor(pattern));
     gathered.origins.append({m_browser.folders()->path(), true, files.pattern()});
     return gathered;
 }
@@ -145,9 +154,11 @@ FileSource::Gathered FileSource::gatherItems(const QStringList &items)
             gathered.origins.append({folderOf(item), false, everyTypePattern()});
         } else if (isFolder(item)) {
             gathered.skipped += walkFolders(
-                item, [&](const QString &folder, const platform::FolderListing &listing) {
+                item,
+                [&](const QString &folder, const platform::FolderListing &listing) {
                     appendPictures(gathered.paths, folder, listing, everyType());
-                });
+                },
+                listerFor(everyType()));
             gathered.origins.append({item, true, everyTypePattern()});
         } else {
             gathered.passedOver.append(item);
@@ -172,7 +183,7 @@ FileSource::Gathered FileSource::picturesBeside(const QString &picture)
 {
     Gathered gathered;
     const QString folder = folderOf(picture);
-    const platform::FolderListing listing = platform::listFolder(folder);
+    const platform::FolderListing listing = platform::listFolderFor(folder, everyType());
     if (folder.isEmpty() || !listing.ok) {
         gathered.paths.append(picture);
         return gathered;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_probe.h"
 #include "platform/folder_listing.h"
+#include "platform/name_pattern.h"
 #include "platform/volumes.h"
 #include "support/tree_snapshot.h"
 
@@ -68,6 +69,28 @@ private slots:
             QCOMPARE(names(listing.files, false), (QStringList{"A.jpg", "b.jpg", "c.JPG"}));
             QCOMPARE(names(listing.files, true), (QStringList{".secret.jpg", "system.jpg"}));
         }
+    }
+
+    // With a pattern, only the files it takes have their attributes read: the others
+    // are hidden by their names alone, as a walk that takes only pictures needs.
+    void attributesReadForThePatternsFilesOnly()
+    {
+        QTemporaryDir dir;
+        QDir d(dir.path());
+        for (const char *name : {"system.jpg", "system.txt", "plain.jpg", ".secret.txt"})
+            touch(d.filePath(QLatin1String(name)));
+        for (const char *name : {"system.jpg", "system.txt"}) {
+            if (::setxattr(QFile::encodeName(d.filePath(QLatin1String(name))).constData(),
+                           "user.DOSATTRIB", "0x4", 3, 0) != 0)
+                QSKIP("this file system keeps no user extended attributes");
+        }
+        const FolderListing listing =
+            listFolderFor(dir.path(), NamePattern(QStringLiteral("*.jpg")));
+        QVERIFY(listing.ok);
+        QCOMPARE(names(listing.files, true), (QStringList{".secret.txt", "system.jpg"}));
+        QCOMPARE(names(listing.files, false), (QStringList{"plain.jpg", "system.txt"}));
+        QCOMPARE(names(listFolder(dir.path()).files, true),
+                 (QStringList{".secret.txt", "system.jpg", "system.txt"}));
     }
 
     // A link to a hidden file is hidden in the list and to the show alike, whichever
