@@ -32,6 +32,11 @@ QString presenterClockText(qint64 milliseconds)
         .arg(seconds % 60, 2, 10, zero);
 }
 
+QString presenterCountdownText(qint64 milliseconds)
+{
+    return presenterClockText(milliseconds > 0 ? milliseconds + 999 : 0);
+}
+
 QRect presenterViewPlace(const QList<QRect> &areas, const QRect &showArea)
 {
     for (const QRect &area : areas) {

@@ -18,6 +18,9 @@ class SlideListModel;
 
 // "1:05" or "1:02:05": a time the presenter reads at a glance.
 QString presenterClockText(qint64 milliseconds);
+// The same for a time that counts down, up to the whole second: the last second reads
+// "0:01", and "0:00" only when the time is up.
+QString presenterCountdownText(qint64 milliseconds);
 
 // Where the presenter view goes, so it is never on the show's screen: the whole
 // working area of the first screen (in the order given) that does not overlap the

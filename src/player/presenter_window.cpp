@@ -141,8 +141,7 @@ void PresenterWindow::showTimes()
 {
     lblRun->setText(tr("Show time %1").arg(presenterClockText(m_model->runMilliseconds())));
     const std::optional<qint64> until = m_model->untilNextMilliseconds();
-    // Counted up to the whole second, so the last second reads 0:01, not 0:00.
-    lblUntil->setText(until ? tr("Next slide in %1").arg(presenterClockText(*until + 999))
+    lblUntil->setText(until ? tr("Next slide in %1").arg(presenterCountdownText(*until))
                             : tr("Next slide in -"));
 }
 

@@ -281,6 +281,25 @@ private slots:
         QFETCH(qint64, milliseconds);
         QTEST(presenterClockText(milliseconds), "text");
     }
+
+    // The time to the next slide: up to the whole second, so the last second is not
+    // shown as nothing left.
+    void countdownText_data()
+    {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("time is up") << qint64(0) << "0:00";
+        QTest::newRow("the last millisecond") << qint64(1) << "0:01";
+        QTest::newRow("a whole second") << qint64(1000) << "0:01";
+        QTest::newRow("just over a second") << qint64(1001) << "0:02";
+        QTest::newRow("a minute less a little") << qint64(59999) << "1:00";
+        QTest::newRow("overdue") << qint64(-20) << "0:00";
+    }
+    void countdownText()
+    {
+        QFETCH(qint64, milliseconds);
+        QTEST(presenterCountdownText(milliseconds), "text");
+    }
 };
 
 QTEST_MAIN(PresenterModelTest)
