@@ -4,11 +4,11 @@
 
 #include <QFile>
 #include <QMutex>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWaitCondition>
+#include <initializer_list>
 #include <memory>
 #include <stop_token>
 
@@ -87,6 +87,24 @@ private:
     QStringList m_stopped;
     QSet<QString> m_released;
     bool m_all = false;
+};
+
+// Pictures of the given names in a folder of their own, and a pool of two threads
+// whose decodes the gate holds; everything held is let go at the end.
+struct HeldPool {
+    explicit HeldPool(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names)
+            paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
+    }
+    ~HeldPool() { gate->releaseAll(); }
+    HeldPool(const HeldPool &) = delete;
+    HeldPool &operator=(const HeldPool &) = delete;
+
+    QTemporaryDir dir;
+    QStringList paths;
+    std::shared_ptr<DecodeGate> gate = std::make_shared<DecodeGate>();
+    DecodingPool pool{64 * MiB, nullptr, 2, gate->decoder(gate)};
 };
 
 } // namespace
@@ -256,44 +274,38 @@ private slots:
     // only the last picture asked for is decoded to its end and shown.
     void decodesSteppedPastStop()
     {
-        QTemporaryDir dir;
-        QStringList paths;
-        for (const char *name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
-            paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
-        auto gate = std::make_shared<DecodeGate>();
-        DecodingPool pool(64 * MiB, nullptr, 2, gate->decoder(gate));
-        PictureLoader loader(&pool);
-        const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
+        HeldPool held({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+        PictureLoader loader(&held.pool);
         QSignalSpy loaded(&loader, &PictureLoader::loaded);
         QSignalSpy failed(&loader, &PictureLoader::failed);
 
-        loader.request(paths[0], {});
-        QVERIFY(gate->waitStarted(1));
-        loader.request(paths[1], {}); // a thread is free: b starts, a stops
-        QVERIFY(gate->waitStarted(2));
-        loader.request(paths[2], {});
-        loader.request(paths[3], {});
-        QTRY_VERIFY(gate->started().contains(QStringLiteral("d.bmp")));
-        gate->release(QStringLiteral("d.bmp"));
+        loader.request(held.paths[0], {});
+        QVERIFY(held.gate->waitStarted(1));
+        loader.request(held.paths[1], {}); // a thread is free: b starts, a stops
+        QVERIFY(held.gate->waitStarted(2));
+        loader.request(held.paths[2], {});
+        loader.request(held.paths[3], {});
+        QTRY_VERIFY(held.gate->started().contains(QStringLiteral("d.bmp")));
+        held.gate->release(QStringLiteral("d.bmp"));
         QTRY_COMPARE(loaded.size(), 1);
-        QCOMPARE(loaded.first().first().toString(), paths[3]);
+        QCOMPARE(loaded.first().first().toString(), held.paths[3]);
         QVERIFY(failed.isEmpty()); // a stop is no failure to report
-        QStringList before = gate->started();
+        QStringList before = held.gate->started();
         before.removeOne(QStringLiteral("d.bmp"));
         // c only when it had started before d was asked for.
         before.sort();
-        QTRY_COMPARE(gate->stopped().size(), before.size());
-        QStringList stopped = gate->stopped();
+        QTRY_COMPARE(held.gate->stopped().size(), before.size());
+        QStringList stopped = held.gate->stopped();
         stopped.sort();
         QCOMPARE(stopped, before);
-        for (const QString &path : paths.first(3))
-            QVERIFY(!pool.cachedPicture(path));
+        for (const QString &path : held.paths.first(3))
+            QVERIFY(!held.pool.cachedPicture(path));
 
         // Stepping back to a stopped picture decodes it anew.
-        gate->releaseAll();
-        loader.request(paths[0], {});
+        held.gate->releaseAll();
+        loader.request(held.paths[0], {});
         QVERIFY(loaded.wait(10000));
-        QCOMPARE(loaded.last().first().toString(), paths[0]);
+        QCOMPARE(loaded.last().first().toString(), held.paths[0]);
     }
 
     // The picture asked for starts before any decoding ahead, and decoding ahead
@@ -301,97 +313,80 @@ private slots:
     // the pictures they ask for keep both threads busy.
     void thePictureAskedForGoesBeforeDecodingAhead()
     {
-        QTemporaryDir dir;
-        QStringList paths;
-        for (const char *name : {"a.bmp", "b.bmp", "w.bmp", "p1.bmp", "p2.bmp", "x.bmp"})
-            paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
-        auto gate = std::make_shared<DecodeGate>();
-        DecodingPool pool(64 * MiB, nullptr, 2, gate->decoder(gate));
-        PictureLoader first(&pool);
-        PictureLoader second(&pool);
-        PictureLoader loader(&pool);
-        const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
+        HeldPool held({"a.bmp", "b.bmp", "w.bmp", "p1.bmp", "p2.bmp", "x.bmp"});
+        PictureLoader first(&held.pool);
+        PictureLoader second(&held.pool);
+        PictureLoader loader(&held.pool);
         QSignalSpy loaded(&loader, &PictureLoader::loaded);
 
-        first.request(paths[0], {});
-        second.request(paths[1], {});
-        QVERIFY(gate->waitStarted(2));
-        loader.request(paths[2], {});              // w waits for a thread
-        loader.prefetch({paths[3], paths[4]}, {}); // queued behind it
-        gate->release(QStringLiteral("a.bmp"));
-        QVERIFY(gate->waitStarted(3));
-        QCOMPARE(gate->started().last(), QStringLiteral("w.bmp"));
-        gate->release(QStringLiteral("b.bmp"));
-        QVERIFY(gate->waitStarted(4));
-        QCOMPARE(gate->started().last(), QStringLiteral("p1.bmp"));
-        gate->release(QStringLiteral("w.bmp"));
+        first.request(held.paths[0], {});
+        second.request(held.paths[1], {});
+        QVERIFY(held.gate->waitStarted(2));
+        loader.request(held.paths[2], {});                   // w waits for a thread
+        loader.prefetch({held.paths[3], held.paths[4]}, {}); // queued behind it
+        held.gate->release(QStringLiteral("a.bmp"));
+        QVERIFY(held.gate->waitStarted(3));
+        QCOMPARE(held.gate->started().last(), QStringLiteral("w.bmp"));
+        held.gate->release(QStringLiteral("b.bmp"));
+        QVERIFY(held.gate->waitStarted(4));
+        QCOMPARE(held.gate->started().last(), QStringLiteral("p1.bmp"));
+        held.gate->release(QStringLiteral("w.bmp"));
         QTRY_COMPARE(loaded.size(), 1); // w on screen; p1 still decoding ahead
         // p2 waits, as it would take the last thread; x starts at once on it, and p1,
         // with a thread to itself, goes on.
-        loader.request(paths[5], {});
-        QVERIFY(gate->waitStarted(5));
-        QCOMPARE(gate->started().last(), QStringLiteral("x.bmp"));
-        gate->releaseAll();
-        pool.waitForIdle();
+        loader.request(held.paths[5], {});
+        QVERIFY(held.gate->waitStarted(5));
+        QCOMPARE(held.gate->started().last(), QStringLiteral("x.bmp"));
+        held.gate->releaseAll();
+        held.pool.waitForIdle();
         // p2 was decoding ahead for the slide before x: stepped past, dropped.
-        QCOMPARE(gate->startOrder(), QStringList({"a.bmp", "b.bmp", "w.bmp", "p1.bmp", "x.bmp"}));
-        QVERIFY(gate->stopped().isEmpty());
-        QVERIFY(pool.cachedPicture(paths[3]));
-        QCOMPARE(loaded.last().first().toString(), paths[5]);
+        QCOMPARE(held.gate->startOrder(),
+                 QStringList({"a.bmp", "b.bmp", "w.bmp", "p1.bmp", "x.bmp"}));
+        QVERIFY(held.gate->stopped().isEmpty());
+        QVERIFY(held.pool.cachedPicture(held.paths[3]));
+        QCOMPARE(loaded.last().first().toString(), held.paths[5]);
     }
 
     // Decoding ahead stops when a picture asked for waits for its thread; a picture
     // decoding ahead that is then asked for goes on to be shown.
     void decodingAheadGivesWay()
     {
-        QTemporaryDir dir;
-        QStringList paths;
-        for (const char *name : {"p1.bmp", "w.bmp", "x.bmp", "p2.bmp"})
-            paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
-        auto gate = std::make_shared<DecodeGate>();
-        DecodingPool pool(64 * MiB, nullptr, 2, gate->decoder(gate));
-        PictureLoader loader(&pool);
-        const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
+        HeldPool held({"p1.bmp", "w.bmp", "x.bmp", "p2.bmp"});
+        PictureLoader loader(&held.pool);
         QSignalSpy loaded(&loader, &PictureLoader::loaded);
 
-        loader.prefetch({paths[0]}, {});
-        QVERIFY(gate->waitStarted(1));
-        loader.request(paths[1], {}); // the free thread: p1 goes on
-        QVERIFY(gate->waitStarted(2));
-        QVERIFY(gate->stopped().isEmpty());
-        loader.request(paths[2], {}); // w stepped past, and x waits: p1 gives way
-        QVERIFY(gate->waitStarted(3));
-        QCOMPARE(gate->started().last(), QStringLiteral("x.bmp"));
-        QTRY_COMPARE(gate->stopped().size(), 2);
-        QCOMPARE(QSet<QString>(gate->stopped().cbegin(), gate->stopped().cend()),
+        loader.prefetch({held.paths[0]}, {});
+        QVERIFY(held.gate->waitStarted(1));
+        loader.request(held.paths[1], {}); // the free thread: p1 goes on
+        QVERIFY(held.gate->waitStarted(2));
+        QVERIFY(held.gate->stopped().isEmpty());
+        loader.request(held.paths[2], {}); // w stepped past, and x waits: p1 gives way
+        QVERIFY(held.gate->waitStarted(3));
+        QCOMPARE(held.gate->started().last(), QStringLiteral("x.bmp"));
+        QTRY_COMPARE(held.gate->stopped().size(), 2);
+        QCOMPARE(QSet<QString>(held.gate->stopped().cbegin(), held.gate->stopped().cend()),
                  QSet<QString>({"w.bmp", "p1.bmp"}));
 
-        loader.prefetch({paths[3]}, {});
-        QVERIFY(gate->waitStarted(4));
-        loader.request(paths[3], {}); // asked for while decoding ahead: kept
-        gate->release(QStringLiteral("p2.bmp"));
+        loader.prefetch({held.paths[3]}, {});
+        QVERIFY(held.gate->waitStarted(4));
+        loader.request(held.paths[3], {}); // asked for while decoding ahead: kept
+        held.gate->release(QStringLiteral("p2.bmp"));
         QTRY_COMPARE(loaded.size(), 1);
-        QCOMPARE(loaded.first().first().toString(), paths[3]);
-        QCOMPARE(gate->stopped().size(), 3); // and x, stepped past
+        QCOMPARE(loaded.first().first().toString(), held.paths[3]);
+        QCOMPARE(held.gate->stopped().size(), 3); // and x, stepped past
     }
 
     // Stop: decoding ahead that has not started is dropped with the picture asked for.
     void cancellingDropsDecodingAheadNotStarted()
     {
-        QTemporaryDir dir;
-        QStringList paths;
-        for (const char *name : {"p1.bmp", "p2.bmp"})
-            paths.append(testing::writePicture(dir, QString::fromLatin1(name), QSize(40, 30)));
-        auto gate = std::make_shared<DecodeGate>();
-        DecodingPool pool(64 * MiB, nullptr, 2, gate->decoder(gate));
-        PictureLoader loader(&pool);
-        const auto releaseAll = qScopeGuard([gate] { gate->releaseAll(); });
-        loader.prefetch(paths, {});
-        QVERIFY(gate->waitStarted(1)); // p2 waits: one thread stays free
+        HeldPool held({"p1.bmp", "p2.bmp"});
+        PictureLoader loader(&held.pool);
+        loader.prefetch(held.paths, {});
+        QVERIFY(held.gate->waitStarted(1)); // p2 waits: one thread stays free
         loader.cancel();
-        gate->releaseAll();
-        pool.waitForIdle();
-        QCOMPARE(gate->started(), QStringList({"p1.bmp"}));
+        held.gate->releaseAll();
+        held.pool.waitForIdle();
+        QCOMPARE(held.gate->started(), QStringList({"p1.bmp"}));
     }
 
     void failuresAreReported()
