@@ -142,6 +142,11 @@ geometry() {
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 
+# "width height" of a window.
+size_of() { geometry "$1" | awk '{print $3, $4}'; }
+# The slide on screen as the remote control names it, and the size of window $1.
+shown_photo() { echo "$(remote metadata title) $(size_of "$1")"; }
+
 # The geometry of window $1 when it stays the same for $2 seconds; "changing" otherwise.
 steady() {
     local first seen deadline=$((SECONDS + $2))

@@ -415,6 +415,34 @@ else
 fi
 end_run
 
+# Quick flipping: twelve large photos, each of its own width so the window's size tells
+# which one is shown. Ten steps far quicker than a decode land on the eleventh, and
+# stepping back finds the tenth, whose decode was stopped on the way, decoded anew.
+mkdir -p "$work/burst"
+for i in $(seq -w 1 12); do
+    convert -size 600x400 -seed "$i" plasma:fractal -resize "$((3000 + 10#$i * 10))x2000!" \
+        -quality 85 "$work/burst/p$i.jpg"
+done
+start_with --play --time 60 --position center "$work/burst"
+if image=$(wait_window "View Image" 30); then
+    check "the first of the burst's photos" "3010 2000" \
+        "$(wait_value 10 "3010 2000" size_of "$image")"
+    click_into "$image" 512 384
+    for _ in $(seq 10); do
+        xdotool key Right
+        sleep 0.03
+    done
+    check "ten quick steps land on the eleventh photo" "p11.jpg 3110 2000" \
+        "$(wait_value 15 "p11.jpg 3110 2000" shown_photo "$image")"
+    xdotool key Left
+    check "... and a step back finds the tenth" "p10.jpg 3100 2000" \
+        "$(wait_value 15 "p10.jpg 3100 2000" shown_photo "$image")"
+else
+    echo "FAIL: the burst's photos showed no image window"
+    failures=$((failures + 1))
+fi
+end_run
+
 if ((failures > 0)); then
     echo "--- program output"
     cat "$log"
