@@ -38,7 +38,7 @@ struct Walk {
         if (found == ahead.cend())
             return list(folder);
         // Run here at once when no thread has taken it yet.
-        const platform::FolderListing made = found->result();
+        platform::FolderListing made = found->result();
         ahead.erase(found);
         return made;
     }
