@@ -2,6 +2,7 @@
 #pragma once
 
 #include "player/command.h"
+#include "player/playback_controller.h"
 
 #include <functional>
 #include <initializer_list>
@@ -29,14 +30,10 @@ public:
             found->second();
     }
     bool holds(Command command) const { return m_actions.contains(command); }
-
-    // An entry's action: calls method on object with args.
-    template <typename T, typename Method, typename... Args>
-    static Action call(T *object, Method method, Args... args)
+    // Takes more's entries for the commands this table does not hold yet.
+    void add(const CommandTable &more)
     {
-        return [object, method, args...] {
-            (object->*method)(args...);
-        };
+        m_actions.insert(more.m_actions.cbegin(), more.m_actions.cend());
     }
 
 private:
@@ -49,6 +46,20 @@ CommandTable::Action calling(T *object, Method method, Args... args)
 {
     return [object, method, args...] {
         (object->*method)(args...);
+    };
+}
+
+// The show's six commands over playback, as the main window runs them and whatever else
+// drives the show.
+inline CommandTable showCommandTable(PlaybackController *playback)
+{
+    return {
+        {Command::Previous, calling(playback, &PlaybackController::stepPrevious)},
+        {Command::Next, calling(playback, &PlaybackController::stepNext)},
+        {Command::Play, calling(playback, &PlaybackController::playForward)},
+        {Command::Pause, calling(playback, &PlaybackController::pausePlay)},
+        {Command::Stop, calling(playback, &PlaybackController::stopPlay)},
+        {Command::Back, calling(playback, &PlaybackController::playBackward)},
     };
 }
 

@@ -126,9 +126,8 @@ CommandTable MainWindow::commandTable()
 {
     using toolbar::ToolbarPlace;
     DocumentController *document = &m_session.document();
-    PlaybackController *playback = &m_session.playback();
     Recorder *recorder = &m_session.recorder();
-    return {
+    CommandTable table{
         {Command::New, calling(document, &DocumentController::newDocument)},
         {Command::Open, calling(document, &DocumentController::openDocument)},
         {Command::Save, calling(document, &DocumentController::saveDocument)},
@@ -136,12 +135,6 @@ CommandTable MainWindow::commandTable()
         {Command::PrintSetup, calling(&m_printing, &PrintCommands::printWithDialog)},
         {Command::Print, calling(&m_printing, &PrintCommands::printOnDefaultPrinter)},
         {Command::Exit, calling(this, &MainWindow::exitProgram)},
-        {Command::Previous, calling(playback, &PlaybackController::stepPrevious)},
-        {Command::Next, calling(playback, &PlaybackController::stepNext)},
-        {Command::Play, calling(playback, &PlaybackController::playForward)},
-        {Command::Pause, calling(playback, &PlaybackController::pausePlay)},
-        {Command::Stop, calling(playback, &PlaybackController::stopPlay)},
-        {Command::Back, calling(playback, &PlaybackController::playBackward)},
         {Command::Record, calling(recorder, &Recorder::recordCurrentSlide)},
         {Command::PlaceTopLeft, calling(this, &MainWindow::placeToolbar, ToolbarPlace::TopLeft)},
         {Command::PlaceTopRight, calling(this, &MainWindow::placeToolbar, ToolbarPlace::TopRight)},
@@ -169,6 +162,8 @@ CommandTable MainWindow::commandTable()
          calling(&m_session.showSettings(), &ShowSettings::toggleCaptions)},
         {Command::PresenterView, calling(this, &MainWindow::showPresenterView)},
     };
+    table.add(showCommandTable(&m_session.playback()));
+    return table;
 }
 
 void MainWindow::runCommandOf(const QAction *action)

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "app/command_table.h"
-#include "player/playback_controller.h"
 
 #include <QStringList>
 
@@ -15,19 +14,11 @@ struct ShowCommands {
     CommandTable table;
 
     explicit ShowCommands(PlaybackController *playback)
-        : table{
-              {Command::Previous, calling(playback, &PlaybackController::stepPrevious)},
-              {Command::Next, calling(playback, &PlaybackController::stepNext)},
-              {Command::Play, calling(playback, &PlaybackController::playForward)},
-              {Command::Pause, calling(playback, &PlaybackController::pausePlay)},
-              {Command::Stop, calling(playback, &PlaybackController::stopPlay)},
-              {Command::Back, calling(playback, &PlaybackController::playBackward)},
-              {Command::Exit,
-               [this] {
-                   exits.append(QStringLiteral("exit"));
-               }},
-          }
+        : table{{Command::Exit, [this] {
+                     exits.append(QStringLiteral("exit"));
+                 }}}
     {
+        table.add(showCommandTable(playback));
     }
     ShowCommands(const ShowCommands &) = delete;
     ShowCommands &operator=(const ShowCommands &) = delete;
