@@ -455,8 +455,8 @@ int decode(const QString &file, QSize fit)
     }
     const double megapixels = double(natural.width()) * natural.height() / 1e6;
     if (qtReads)
-        std::printf("qt QImageReader: %.1f MP/s (best %.1f ms)\n",
-                    megapixels / (qtBest / 1000), qtBest);
+        std::printf("qt QImageReader: %.1f MP/s (best %.1f ms)\n", megapixels / (qtBest / 1000),
+                    qtBest);
     else
         std::printf("qt QImageReader: cannot read this file\n");
     const QString fitted =
