@@ -36,14 +36,6 @@ const platform::NamePattern &everyType()
     return pattern;
 }
 
-// A walk's listing for gathering the pictures pattern takes.
-FolderLister listerFor(const platform::NamePattern &pattern)
-{
-    return [&pattern](const QString &folder) {
-        return platform::listFolderFor(folder, pattern);
-    };
-}
-
 bool isFolder(const QString &path)
 {
     return !platform::isOrdinaryFile(path) && platform::listFolderNames(path).ok;
@@ -66,6 +58,13 @@ QString FileSource::everyTypePattern()
 {
     // Every box's types, and the other names JPEG files go by, which no box names.
     return allTypesPattern() + QStringLiteral(";*.jpeg;*.jpe;*.jfif");
+}
+
+FolderLister FileSource::listerFor(const platform::NamePattern &pattern)
+{
+    return [&pattern](const QString &folder) {
+        return platform::listFolderFor(folder, pattern);
+    };
 }
 
 bool FileSource::takes(const platform::NamePattern &pattern, const platform::FolderEntry &file)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "browse/folder_browser.h"
+#include "browse/folder_walk.h"
 #include "platform/folder_listing.h"
 #include "platform/name_pattern.h"
 
@@ -72,6 +73,9 @@ public:
     // Whether a folder's file is gathered under pattern: listed (not hidden or system)
     // and of a type the pattern names.
     static bool takes(const platform::NamePattern &pattern, const platform::FolderEntry &file);
+    // A walk's listing for gathering what pattern takes: the attributes are read only
+    // for those names. pattern must outlive the walk.
+    static FolderLister listerFor(const platform::NamePattern &pattern);
     // The names a picture dropped or named, or the pictures of a folder so given, go by.
     static QString everyTypePattern();
     // The folder a full path's file is in.

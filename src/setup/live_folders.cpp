@@ -76,9 +76,13 @@ void LiveFolders::watchOrigin(const FileSource::Origin &origin)
         watchFolder(origin.folder, false, origin.pattern);
         return;
     }
-    walkFolders(origin.folder, [&](const QString &folder, const platform::FolderListing &) {
-        watchFolder(folder, true, origin.pattern);
-    });
+    // Only the folders matter here: no file's attributes are read.
+    walkFolders(
+        origin.folder,
+        [&](const QString &folder, const platform::FolderListing &) {
+            watchFolder(folder, true, origin.pattern);
+        },
+        platform::listFolderNames);
 }
 
 void LiveFolders::watchFolder(const QString &folder, bool recursive, const QString &pattern)
@@ -112,13 +116,16 @@ void LiveFolders::folderAppeared(const QString &folder, const QString &name)
     // A folder moved in may hold pictures already, and files may have been written
     // into a new one before it was watched.
     const platform::NamePattern pattern(watched.pattern);
-    walkFolders(below, [&](const QString &inner, const platform::FolderListing &listing) {
-        watchFolder(inner, true, watched.pattern);
-        for (const platform::FolderEntry &file : listing.files) {
-            if (FileSource::takes(pattern, file))
-                join(platform::joinPath(inner, file.name));
-        }
-    });
+    walkFolders(
+        below,
+        [&](const QString &inner, const platform::FolderListing &listing) {
+            watchFolder(inner, true, watched.pattern);
+            for (const platform::FolderEntry &file : listing.files) {
+                if (FileSource::takes(pattern, file))
+                    join(platform::joinPath(inner, file.name));
+            }
+        },
+        FileSource::listerFor(pattern));
 }
 
 bool LiveFolders::join(const QString &path)
