@@ -148,6 +148,17 @@ DecodedPicture decode(QByteArrayView data, QSize fitInto, qint64 limit)
     if (data.size() + planes + picture + fitted > limit)
         return decodeFailed(DecodeFailure::TooLarge, shown);
 
+    // What libheif allocates need not be what the properties checked above declare: an
+    // overlay's canvas has a size of its own, up to the library's limit of 32,768 a
+    // side (a 509-byte file asked for 5.9 GB). Nothing much larger than the declared
+    // sides is decoded: the margin holds a codec's padding (HEVC codes whole blocks of
+    // up to 64) and a grid's overhanging tiles; the library refuses more before it
+    // allocates.
+    constexpr int Margin = 1024;
+    heif_context_set_maximum_image_size_limit(
+        context.get(),
+        std::max({shown.width(), shown.height(), stored.width(), stored.height()}) + Margin);
+
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(
         heif_decoding_options_alloc());
     if (!options)
@@ -185,6 +196,9 @@ DecodedPicture decode(QByteArrayView data, QSize fitInto, qint64 limit)
         if (image.isNull())
             heif_image_release(decoded);
     }
+    // Past the limit set above, the file contradicts its own declared size.
+    if (error.code != heif_error_Ok && error.subcode == heif_suberror_Security_limit_exceeded)
+        return decodeFailed(DecodeFailure::Damaged);
     if (error.code != heif_error_Ok)
         return failedFor(error, shown);
     if (image.isNull())

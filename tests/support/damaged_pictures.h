@@ -337,6 +337,12 @@ inline QList<DamagedPicture> damagedPictures()
     rows.append({"avif sequence header that crashes dav1d",
                  bytesOf(fixture(QStringLiteral("heif/av1-sequence-header-crashes-dav1d.avif"))),
                  F::Damaged});
+    // Found by fuzzing: an overlay whose canvas is far larger than the 24 x 16 the
+    // file declares (libheif allocated 5.9 GB for it); also a fuzzing seed, so the
+    // fuzzer's memory limit sees it at every run.
+    rows.append({"avif overlay larger than declared",
+                 bytesOf(fixture(QStringLiteral("heif/overlay-larger-than-declared.avif"))),
+                 F::Damaged});
     // Found by fuzzing: a size whose working memory overflowed 64 bits in the count.
     rows.append({"jxl size past every count",
                  bytesOf(fixture(QStringLiteral("jxl/size-overflows-working-memory.jxl"))),
