@@ -52,8 +52,9 @@ MainWindow::MainWindow(const SessionServices &services, int welcomeMilliseconds)
     , m_desktop(services, this, QDir(dataFolderFor(m_appFolder)).filePath("Vantaloop.qhc"))
     , m_session(m_desktop.services(), m_folders.work)
     , m_showScreen(&m_session.showSettings())
-    , m_printing([this] { return m_imageWindow ? m_imageWindow->viewer()->picture() : QImage(); },
-                 m_session.prompts(), this)
+    , m_printing(
+          [this] { return m_imageWindow ? m_imageWindow->viewer()->wholePicture() : QImage(); },
+          m_session.prompts(), this)
     , m_commands(commandTable())
     , m_welcomeMilliseconds(welcomeMilliseconds)
     , m_mdi(new QMdiArea(this))

@@ -4,8 +4,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 // What every decoder gives and takes: a decoded picture or the reason it failed, the
 // memory rule, and the memory a picture is decoded into.
@@ -34,9 +36,20 @@ struct DecodedPicture {
     QByteArray source;     // a moving picture's file, read once: its further frames
     DecodeFailure failure = DecodeFailure::None;
     QString error; // why the picture could not be decoded; empty on success
+    // When only the part of a picture that can be seen was kept: where image lies in
+    // the whole upright picture, and the whole's size, in pixels. Null when image is
+    // the whole picture.
+    QRect part;
+    QSize wholeSize;
 
     bool ok() const { return !image.isNull(); }
+    // The whole picture's size in pixels, also when only a part of it was kept.
+    QSize pixelSize() const { return part.isNull() ? image.size() : wholeSize; }
 };
+
+// Which part of an upright picture of this pixel size is worth keeping (the part the
+// screens can show), in its pixels; a decoder keeps the whole when none is given.
+using KeptPart = std::function<QRect(QSize whole)>;
 
 // The most memory one decode may hold at its peak: the file's bytes, the decoded
 // picture and any working copy (the turned copy of a rotated JPEG). A picture that

@@ -205,6 +205,23 @@ bool turnsSideways(int orientation)
     return orientation >= 5;
 }
 
+// The matrix that turns a picture sideways as orientation 5 to 8 says; none for others.
+QTransform turn(int orientation)
+{
+    switch (orientation) {
+    case 5:
+        return {0, 1, 1, 0, 0, 0};
+    case 6:
+        return QTransform().rotate(90);
+    case 7:
+        return {0, -1, -1, 0, 0, 0};
+    case 8:
+        return QTransform().rotate(270);
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 bool looksLikeJpeg(QByteArrayView data)
@@ -260,16 +277,36 @@ QImage oriented(QImage image, int orientation)
     case 4:
         return image.mirrored(false, true);
     case 5:
-        return image.transformed(QTransform(0, 1, 1, 0, 0, 0));
     case 6:
-        return image.transformed(QTransform().rotate(90));
     case 7:
-        return image.transformed(QTransform(0, -1, -1, 0, 0, 0));
     case 8:
-        return image.transformed(QTransform().rotate(270));
+        return image.transformed(turn(orientation));
     default:
         return image;
     }
+}
+
+QRect orientedRect(const QRect &rect, QSize stored, int orientation, bool inverse)
+{
+    // Mirroring is a turn too: the same matrices as the picture's, moved as QImage
+    // moves a transformed picture, so that it starts at 0, 0.
+    QTransform matrix;
+    switch (orientation) {
+    case 2:
+        matrix = QTransform(-1, 0, 0, 1, 0, 0);
+        break;
+    case 3:
+        matrix = QTransform(-1, 0, 0, -1, 0, 0);
+        break;
+    case 4:
+        matrix = QTransform(1, 0, 0, -1, 0, 0);
+        break;
+    default:
+        matrix = turn(orientation);
+        break;
+    }
+    matrix = QImage::trueMatrix(matrix, stored.width(), stored.height());
+    return (inverse ? matrix.inverted() : matrix).mapRect(QRectF(rect)).toAlignedRect();
 }
 
 QSize Scale::applied(QSize size) const
@@ -298,7 +335,8 @@ Scale coveringScale(QSize size, QSize cover)
     return {};
 }
 
-DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit, const std::stop_token &stop)
+DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit, const std::stop_token &stop,
+                      const KeptPart &keep)
 {
     Decompression jpeg;
     jpeg_decompress_struct &info = jpeg.info();
@@ -358,44 +396,75 @@ DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit, const std:
     if (data.size() + decodedBytes + (fitting ? shownBytes : 0) + (turning ? shownBytes : 0) >
         limit)
         return decodeFailed(DecodeFailure::TooLarge, natural);
-    QImage image = fitting ? scratchImage(scaled, format) : QImage();
-    if (image.isNull())
-        image = newPicture(scaled, format);
-    if (image.isNull())
-        return decodeFailed(DecodeFailure::NoMemory);
-
     if (!jpeg.run([](jpeg_decompress_struct &i) { jpeg_start_decompress(&i); }))
         return failedFor(jpeg, natural);
     if (info.output_width != unsigned(scaled.width()) ||
         info.output_height != unsigned(scaled.height()) || info.output_components != components)
         return decodeFailed(DecodeFailure::Damaged);
-    std::vector<JSAMPROW> rows(size_t(scaled.height()));
+    // At full size, only the part to keep, in the file's own orientation. libjpeg starts
+    // it at a whole block across (widening it); a block more on every side gives the
+    // part's edge pixels the neighbours they are smoothed with in a whole decode.
+    const QRect whole(QPoint(0, 0), scaled);
+    QRect region = whole;
+    if (keep && !cover.isValid()) {
+        const int across = info.max_h_samp_factor * DCTSIZE;
+        const int down = info.max_v_samp_factor * DCTSIZE;
+        const QRect part = orientedRect(keep(natural), scaled, orientation, true);
+        region = part.adjusted(-across, -down, across, down).intersected(whole);
+    }
+    if (region.isEmpty())
+        region = whole;
+    if (region.width() != whole.width()) {
+        auto left = JDIMENSION(region.left());
+        auto width = JDIMENSION(region.width());
+        if (!jpeg.run([&left, &width](jpeg_decompress_struct &i) {
+                jpeg_crop_scanline(&i, &left, &width);
+            }))
+            return failedFor(jpeg, natural);
+        region.setLeft(int(left));
+        region.setWidth(int(width));
+    }
+    QImage image = fitting ? scratchImage(region.size(), format) : QImage();
+    if (image.isNull())
+        image = newPicture(region.size(), format);
+    if (image.isNull())
+        return decodeFailed(DecodeFailure::NoMemory);
+    std::vector<JSAMPROW> rows(size_t(region.height()));
     uchar *const first = image.bits();
-    for (int y = 0; y < scaled.height(); ++y)
+    for (int y = 0; y < region.height(); ++y)
         rows[size_t(y)] = first + qsizetype(y) * image.bytesPerLine();
-    JSAMPROW *row = rows.data();
     // A warning leaves every line written (a cut-off file ends in the last colour
     // decoded); a fatal error before the last line leaves lines holding whatever the
     // memory held, so the picture is not shown. Each call gives one band of lines (a
     // row of blocks), so a stop is seen within a fraction of a millisecond.
     bool stopped = false;
-    if (!jpeg.run([row, &stop, &stopped](jpeg_decompress_struct &i) {
-            while (i.output_scanline < i.output_height) {
+    const auto top = JDIMENSION(region.top());
+    const auto end = JDIMENSION(region.bottom() + 1);
+    if (!jpeg.run([&rows, top, end, &stop, &stopped](jpeg_decompress_struct &i) {
+            if (top > 0 && jpeg_skip_scanlines(&i, top) != top)
+                return;
+            while (i.output_scanline < end) {
                 if (stop.stop_requested()) {
                     stopped = true;
                     return;
                 }
-                jpeg_read_scanlines(&i, row + i.output_scanline,
-                                    i.output_height - i.output_scanline);
+                jpeg_read_scanlines(&i, rows.data() + (i.output_scanline - top),
+                                    end - i.output_scanline);
             }
         }))
         return failedFor(jpeg, natural);
     if (stopped)
         return decodeFailed(DecodeFailure::Stopped);
+    if (info.output_scanline != end)
+        return decodeFailed(DecodeFailure::Damaged);
     if (cmyk)
         cmykToRgb(image);
     DecodedPicture result;
     result.naturalSize = natural;
+    if (region != whole) {
+        result.part = orientedRect(region, scaled, orientation);
+        result.wholeSize = natural;
+    }
     result.image = oriented(fitting ? scaledDown(image, shown) : std::move(image), orientation);
     if (result.image.isNull())
         return decodeFailed(DecodeFailure::NoMemory);

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <stop_token>
 
@@ -42,8 +43,15 @@ Scale coveringScale(QSize size, QSize cover);
 // bytes, corrupt data it works round, a cut-off file) are no failure, a fatal error
 // is, even after lines were written. 12-bit, lossless and hierarchical JPEGs are a
 // kind this program does not show (Unsupported), not damage. Once stop is asked for,
-// the decode ends (Stopped) before the next band of lines.
+// the decode ends (Stopped) before the next band of lines. At full size (cover
+// invalid), keep names the part of the picture to decode: only the blocks holding it
+// and a block round it are decoded, and the part has the pixels a whole decode gives
+// there (the outer edge of the blocks round it may differ: it lacks its neighbours).
 DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit,
-                      const std::stop_token &stop = {});
+                      const std::stop_token &stop = {}, const KeptPart &keep = {});
+
+// Where a rectangle of a picture stored at size lies once the picture is turned
+// upright as an EXIF orientation says; inverse: the other way, from upright to stored.
+QRect orientedRect(const QRect &rect, QSize stored, int orientation, bool inverse = false);
 
 } // namespace vantaloop::jpeg

@@ -115,13 +115,13 @@ Format formatByContent(const QByteArray &data)
 }
 
 DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 limit, qreal scale,
-                               const std::stop_token &stop)
+                               const std::stop_token &stop, const KeptPart &keep)
 {
     if (stop.stop_requested())
         return decodeFailed(DecodeFailure::Stopped);
     switch (formatByContent(data)) {
     case Format::Jpeg:
-        return jpeg::decode(data, fitInto, limit, stop);
+        return jpeg::decode(data, fitInto, limit, stop, keep);
     case Format::Gif:
         return gif::decodeFirstFrame(data, limit);
     case Format::Bmp:
@@ -158,11 +158,26 @@ DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 lim
 } // namespace
 
 DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto, qint64 limit, qreal scale,
-                                 const std::stop_token &stop)
+                                 const std::stop_token &stop, const KeptPart &keep)
 {
-    DecodedPicture result = decodeByContent(data, fitInto, limit, scale, stop);
-    if (result.ok())
-        result.image = fitPicture(std::move(result.image), fitInto);
+    const KeptPart kept = fitInto.isValid() ? KeptPart() : keep;
+    DecodedPicture result = decodeByContent(data, fitInto, limit, scale, stop, kept);
+    if (!result.ok())
+        return result;
+    result.image = fitPicture(std::move(result.image), fitInto);
+    // The formats decoded whole keep their part alone too; a moving picture's frames
+    // all come whole.
+    if (kept && result.part.isNull() && !result.animated) {
+        const QRect whole = result.image.rect();
+        const QRect part = kept(whole.size()).intersected(whole);
+        if (!part.isEmpty() && part != whole) {
+            result.image = result.image.copy(part);
+            if (result.image.isNull())
+                return decodeFailed(DecodeFailure::NoMemory);
+            result.part = part;
+            result.wholeSize = whole.size();
+        }
+    }
     return result;
 }
 
@@ -191,13 +206,13 @@ bool startsLikePicture(const QString &path)
 }
 
 DecodedPicture decodePicture(const QString &path, QSize fitInto, qreal scale,
-                             const std::stop_token &stop)
+                             const std::stop_token &stop, const KeptPart &keep)
 {
     QByteArray data;
     const DecodeFailure failure = readPictureFile(path, data);
     if (failure != DecodeFailure::None)
         return decodeFailed(failure);
-    DecodedPicture result = decodePictureData(data, fitInto, DecodeLimitBytes, scale, stop);
+    DecodedPicture result = decodePictureData(data, fitInto, DecodeLimitBytes, scale, stop, keep);
     if (result.animated)
         result.source = std::move(data);
     return result;

@@ -26,13 +26,15 @@ bool startsLikePicture(const QString &path);
 // rendered at its nominal size times scale (the screen's device pixel ratio), fitted
 // the same way. A pure function, safe to run off the UI thread. Once stop is asked
 // for, the decode ends early (Stopped) where it can: JPEG between lines, the others
-// before they start.
+// before they start. At its own size (fitInto invalid), a still picture keeps only the
+// part keep names (DecodedPicture::part): JPEG decodes little more than that part, the
+// other formats decode whole and keep the part.
 DecodedPicture decodePicture(const QString &path, QSize fitInto = {}, qreal scale = 1,
-                             const std::stop_token &stop = {});
+                             const std::stop_token &stop = {}, const KeptPart &keep = {});
 
 // The same for a file's bytes already read, under the given memory limit.
 DecodedPicture decodePictureData(const QByteArray &data, QSize fitInto = {},
                                  qint64 limit = DecodeLimitBytes, qreal scale = 1,
-                                 const std::stop_token &stop = {});
+                                 const std::stop_token &stop = {}, const KeptPart &keep = {});
 
 } // namespace vantaloop

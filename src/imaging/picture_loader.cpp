@@ -30,8 +30,9 @@ qint64 DecodingPool::defaultCacheBytes()
 
 DecodingPool::DecodeFunction DecodingPool::defaultDecode()
 {
-    return [](const QString &path, QSize fitInto, qreal scale, const std::stop_token &stop) {
-        return decodePicture(path, fitInto, scale, stop);
+    return [](const QString &path, QSize fitInto, qreal scale, const std::stop_token &stop,
+              const KeptPart &keep) {
+        return decodePicture(path, fitInto, scale, stop, keep);
     };
 }
 
@@ -150,7 +151,11 @@ void DecodingPool::start(const Key &key, bool ahead)
     });
     watcher->setFuture(QtConcurrent::run(&m_pool, [decode = m_decode, key, stop] {
         const platform::FileStamp stamp = platform::fileStamp(key.path);
-        Entry entry{decode(key.path, key.fit, key.ratio, stop), stamp};
+        const KeptPart keep =
+            key.shown
+                ? KeptPart([&key](QSize whole) { return shownPart(whole, key.ratio, *key.shown); })
+                : KeptPart();
+        Entry entry{decode(key.path, key.fit, key.ratio, stop, keep), stamp};
         // Set here, while the picture is not shared: later it would cost a copy.
         entry.picture.image.setDevicePixelRatio(key.ratio);
         return entry;
@@ -218,13 +223,14 @@ PictureLoader::~PictureLoader()
         m_pool->m_loaders.removeOne(this);
 }
 
-void PictureLoader::request(const QString &path, QSize fitInto, qreal ratio)
+void PictureLoader::request(const QString &path, QSize fitInto, qreal ratio,
+                            const std::optional<ShownPlace> &shown)
 {
     // Whatever was asked for before is not reported any more, and decoding ahead for
     // the earlier slide is stale: the new slide's neighbours are asked for once it is
     // on screen.
     cancel();
-    const Key key{path, fitInto, ratio};
+    const Key key{path, fitInto, ratio, shown};
     if (const DecodingPool::Entry *entry = m_pool->freshEntry(key)) {
         emit loaded(path, entry->picture);
         return;
@@ -242,9 +248,10 @@ void PictureLoader::cancel()
         m_pool->stopUnasked(false);
 }
 
-void PictureLoader::refit(const QString &path, QSize fitInto, qreal ratio)
+void PictureLoader::refit(const QString &path, QSize fitInto, qreal ratio,
+                          const std::optional<ShownPlace> &shown)
 {
-    const Key key{path, fitInto, ratio};
+    const Key key{path, fitInto, ratio, shown};
     m_refitWanted.reset();
     if (const DecodingPool::Entry *entry = m_pool->freshEntry(key)) {
         emit refitted(path, entry->picture);
@@ -254,13 +261,14 @@ void PictureLoader::refit(const QString &path, QSize fitInto, qreal ratio)
     m_pool->schedule();
 }
 
-void PictureLoader::prefetch(const QStringList &paths, QSize fitInto, qreal ratio)
+void PictureLoader::prefetch(const QStringList &paths, QSize fitInto, qreal ratio,
+                             const std::optional<ShownPlace> &shown)
 {
     if (!m_decodeAhead)
         return;
     m_ahead.clear();
     for (const QString &path : paths)
-        m_ahead.append({path, fitInto, ratio});
+        m_ahead.append({path, fitInto, ratio, shown});
     m_pool->schedule();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "imaging/picture_decoder.h"
+#include "imaging/shown_part.h"
 #include "platform/file_probe.h"
 
 #include <QCache>
@@ -40,10 +41,11 @@ class DecodingPool : public QObject {
     Q_OBJECT
 
 public:
-    // decodePicture's: the path, the size to fit into, the screen's device pixel ratio
-    // and the request to stop.
-    using DecodeFunction = std::function<DecodedPicture(const QString &path, QSize fitInto,
-                                                        qreal scale, const std::stop_token &stop)>;
+    // decodePicture's: the path, the size to fit into, the screen's device pixel ratio,
+    // the request to stop and the part to keep.
+    using DecodeFunction =
+        std::function<DecodedPicture(const QString &path, QSize fitInto, qreal scale,
+                                     const std::stop_token &stop, const KeptPart &keep)>;
 
     // The bound for this machine's physical memory (cacheBoundFor).
     static qint64 defaultCacheBytes();
@@ -76,10 +78,14 @@ private:
         QString path;
         QSize fit;
         qreal ratio = 1;
+        // At its own size, where the picture will be shown: only the part seen there
+        // is decoded and kept.
+        std::optional<ShownPlace> shown;
         friend bool operator==(const Key &, const Key &) = default;
         friend size_t qHash(const Key &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.path, key.fit.width(), key.fit.height(), key.ratio);
+            return qHashMulti(seed, key.path, key.fit.width(), key.fit.height(), key.ratio,
+                              key.shown ? qHash(*key.shown) : 0);
         }
     };
     struct Entry {
@@ -130,17 +136,22 @@ public:
 
     // Asks for a picture fitted into fitInto (invalid: its own size), in pixels. The
     // picture comes with the screen's device pixel ratio set, as it is drawn. A
-    // picture in the cache, unchanged on disk, is reported before this returns.
-    void request(const QString &path, QSize fitInto, qreal ratio = 1);
+    // picture in the cache, unchanged on disk, is reported before this returns. At its
+    // own size, shown says where the picture will be shown, and only the part seen
+    // there comes (DecodedPicture::part); none: the whole picture.
+    void request(const QString &path, QSize fitInto, qreal ratio = 1,
+                 const std::optional<ShownPlace> &shown = {});
     // Forgets the picture asked for (its result will not be reported) and the
     // decoding ahead not yet started.
     void cancel();
     // Asks for the picture on screen again at another size; reported by refitted, so
     // it counts as no new picture.
-    void refit(const QString &path, QSize fitInto, qreal ratio = 1);
+    void refit(const QString &path, QSize fitInto, qreal ratio = 1,
+               const std::optional<ShownPlace> &shown = {});
     // Decodes pictures ahead into the cache, in this order, in place of any asked
     // ahead earlier and not yet started; files that have gone are skipped.
-    void prefetch(const QStringList &paths, QSize fitInto, qreal ratio = 1);
+    void prefetch(const QStringList &paths, QSize fitInto, qreal ratio = 1,
+                  const std::optional<ShownPlace> &shown = {});
     void setDecodeAhead(bool on) { m_decodeAhead = on; }
 
     DecodingPool *pool() const { return m_pool; }

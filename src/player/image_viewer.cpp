@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/image_viewer.h"
 
+#include "imaging/picture_decoder.h"
+#include "imaging/shown_part.h"
 #include "player/animation_player.h"
 #include "player/presentation.h"
 
@@ -23,7 +25,9 @@ ImageViewer::ImageViewer(DecodingPool *pool, QWidget *parent)
                 if (path != m_path)
                     return;
                 m_picture = picture.image;
+                m_part = picture.part;
                 m_shownFit = decodeSize();
+                m_placeOnScreen = decodePlace();
                 playAnimation(picture);
                 update();
             });
@@ -48,31 +52,60 @@ void ImageViewer::playAnimation(const DecodedPicture &picture)
 
 QSize ImageViewer::decodeSize() const
 {
-    return m_autoSize ? QSize() : presentation::devicePixels(size(), devicePixelRatioF());
+    return m_autoSize ? QSize() : devicePixels(size(), devicePixelRatioF());
+}
+
+std::optional<ShownPlace> ImageViewer::decodePlace() const
+{
+    return m_autoSize ? m_shownPlace : std::nullopt;
 }
 
 QSize ImageViewer::naturalSize() const
 {
-    return presentation::naturalSize(m_picture.size(), m_picture.devicePixelRatio());
+    return vantaloop::naturalSize(m_wholePixels, m_picture.devicePixelRatio());
 }
 
 void ImageViewer::setPicturePath(const QString &path)
 {
     m_requestedFit = decodeSize();
-    m_loader.request(path, m_requestedFit, devicePixelRatioF());
+    m_requestedPlace = decodePlace();
+    m_loader.request(path, m_requestedFit, devicePixelRatioF(), m_requestedPlace);
 }
 
 void ImageViewer::prefetch(const QStringList &paths)
 {
-    m_loader.prefetch(paths, decodeSize(), devicePixelRatioF());
+    m_loader.prefetch(paths, decodeSize(), devicePixelRatioF(), decodePlace());
+}
+
+void ImageViewer::showPartAt(const ShownPlace &shown)
+{
+    m_shownPlace = shown;
+    if (!m_part.isNull() && m_autoSize && m_placeOnScreen != shown)
+        m_loader.refit(m_path, decodeSize(), devicePixelRatioF(), shown);
+}
+
+QImage ImageViewer::wholePicture() const
+{
+    if (m_part.isNull())
+        return m_picture;
+    DecodedPicture whole = decodePicture(m_path, {}, m_picture.devicePixelRatio());
+    if (!whole.ok()) {
+        qCWarning(lcDecoding, "%s: %s", qPrintable(m_path), qPrintable(whole.error));
+        return m_picture;
+    }
+    whole.image.setDevicePixelRatio(m_picture.devicePixelRatio());
+    return whole.image;
 }
 
 void ImageViewer::takePicture(const QString &path, const DecodedPicture &picture)
 {
     m_path = path;
     m_picture = picture.image;
+    m_part = picture.part;
+    m_wholePixels = picture.pixelSize();
     m_naturalSize = picture.naturalSize;
     m_shownFit = m_requestedFit;
+    m_placeOnScreen = m_requestedPlace;
     playAnimation(picture);
     if (m_autoSize)
         resize(naturalSize());
@@ -86,6 +119,9 @@ void ImageViewer::setAutoSize(bool on)
     m_autoSize = on;
     if (on && !m_picture.isNull())
         resize(naturalSize());
+    // A part of a picture is not the picture to fit into a view.
+    if (!on && !m_part.isNull())
+        m_loader.refit(m_path, decodeSize(), devicePixelRatioF());
     update();
 }
 
@@ -111,7 +147,8 @@ QRectF ImageViewer::pictureRect() const
     // The picture carries the device pixel ratio it was decoded for: at natural size
     // that lays it one picture pixel to a device pixel.
     if (m_autoSize && m_displayMode == NaturalSizeMode)
-        return {QPointF(0, 0), m_picture.deviceIndependentSize()};
+        return {QPointF(m_part.topLeft()) / m_picture.devicePixelRatio(),
+                m_picture.deviceIndependentSize()};
     return presentation::fittedRect(m_picture.size(), size(), m_picture.devicePixelRatio());
 }
 

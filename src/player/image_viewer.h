@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace vantaloop {
 
@@ -34,6 +35,13 @@ public:
     // Starts loading the picture: pictureLoaded or pictureFailed follows, at once
     // when it was decoded ahead. A failure keeps the earlier picture.
     void setPicturePath(const QString &path);
+    // Where the pictures asked for from now on will be shown at their own size (the
+    // window's place): only the part of each that can be seen there is decoded and
+    // kept. None: whole pictures.
+    void setShownPlace(const std::optional<ShownPlace> &shown) { m_shownPlace = shown; }
+    // The picture on screen is now shown at this place: the part seen there is decoded,
+    // when only a part of it was.
+    void showPartAt(const ShownPlace &shown);
     // The picture asked for last will not be shown.
     void cancelLoading() { m_loader.cancel(); }
     void prefetch(const QStringList &paths);
@@ -43,8 +51,14 @@ public:
     QString picturePath() const { return m_path; }
     // The picture's own size in pixels, also when it is shown smaller.
     QSize pictureSize() const { return m_naturalSize; }
-    // What is drawn: the picture, fitted when the view is smaller (in device pixels).
+    // What is drawn: the picture, fitted when the view is smaller (in device pixels),
+    // or the part of it that can be seen.
     const QImage &picture() const { return m_picture; }
+    // Where picture() lies in the whole picture, in its pixels; null when it is whole.
+    QRect picturePart() const { return m_part; }
+    // The whole picture on screen as it is shown (for printing): decoded again when
+    // only a part of it is held; the part when the file can no longer be decoded.
+    QImage wholePicture() const;
 
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on);
@@ -72,8 +86,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    // What a picture is decoded for: its own size, or the view's device pixels.
+    // What a picture is decoded for: its own size, or the view's device pixels; and at
+    // its own size, the place it is shown at.
     QSize decodeSize() const;
+    std::optional<ShownPlace> decodePlace() const;
     // The size auto-size gives the viewer: the picture's natural size in logical units.
     QSize naturalSize() const;
     void takePicture(const QString &path, const DecodedPicture &picture);
@@ -83,10 +99,15 @@ private:
     PictureLoader m_loader;
     std::unique_ptr<AnimationPlayer> m_animation;
     QImage m_picture;
+    QRect m_part;        // where m_picture lies in the whole; null when whole
+    QSize m_wholePixels; // the whole picture's size in pixels
     QSize m_naturalSize;
     QString m_path;
     QSize m_requestedFit; // the device size the picture asked for last is decoded for
     QSize m_shownFit;     // the device size the picture on screen was decoded for
+    std::optional<ShownPlace> m_shownPlace;     // for the pictures asked for
+    std::optional<ShownPlace> m_requestedPlace; // the picture asked for last was decoded for
+    std::optional<ShownPlace> m_placeOnScreen;  // the picture on screen was decoded for
     bool m_autoSize = true;
     int m_displayMode = NaturalSizeMode;
     bool m_smoothScaling = true;

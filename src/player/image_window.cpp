@@ -172,11 +172,22 @@ QRect ImageWindow::placement()
     const QSize windowSize = m_viewSize == presentation::AutoSize
                                  ? vwrImage->size()
                                  : presentation::fixedViewSize(m_viewSize);
-    const QRect screen =
-        m_showArea.isValid() ? m_showArea : QGuiApplication::primaryScreen()->geometry();
-    m_lastPlacement =
-        presentation::imageWindowPosition(screen, windowSize, m_positionCode, m_lastPlacement);
+    m_lastPlacement = nextPlace().windowPosition(windowSize);
     return {m_lastPlacement, windowSize};
+}
+
+QRect ImageWindow::showScreen() const
+{
+    return m_showArea.isValid() ? m_showArea : QGuiApplication::primaryScreen()->geometry();
+}
+
+ShownPlace ImageWindow::nextPlace() const
+{
+    // The window can be seen on any screen it reaches, not only on the show screen.
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const std::optional<platform::ScreenPlace> place = presentation::screenPlace(m_positionCode);
+    return place ? ShownPlace::on(showScreen(), *place, desktop)
+                 : ShownPlace::keptAt(m_lastPlacement, desktop.united(showScreen()));
 }
 
 void ImageWindow::setShowArea(const QRect &area)
@@ -191,6 +202,8 @@ void ImageWindow::setShowArea(const QRect &area)
         presentation::imageWindowPosition(area, size(), m_positionCode, m_lastPlacement);
     move(m_lastPlacement);
     placeCaption();
+    vwrImage->showPartAt(ShownPlace::keptAt(
+        m_lastPlacement, QGuiApplication::primaryScreen()->virtualGeometry().united(area)));
 }
 
 void ImageWindow::showPicture(const QString &path, std::function<void(bool)> done)
@@ -204,6 +217,7 @@ void ImageWindow::showPicture(const QString &path, std::function<void(bool)> don
         m_transition != TransitionStyle::None && isVisible() && !vwrImage->picture().isNull();
     m_scene.from = from ? vwrImage->grab().toImage() : QImage();
     m_scene.fromRect = geometry();
+    vwrImage->setShownPlace(nextPlace());
     vwrImage->setPicturePath(path);
 }
 
@@ -266,6 +280,7 @@ void ImageWindow::finishShowing(bool shown)
 
 void ImageWindow::prefetch(const QStringList &paths)
 {
+    vwrImage->setShownPlace(nextPlace());
     vwrImage->prefetch(paths);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "imaging/shown_part.h"
 #include "player/presentation.h"
 #include "player/slide_display.h"
 
@@ -72,6 +73,9 @@ private:
     // Where the window goes for the picture the viewer holds: its size by the view
     // size, its place by the position code on the screen.
     QRect placement();
+    // The placement rule for the next picture, as the decoder takes it.
+    ShownPlace nextPlace() const;
+    QRect showScreen() const;
     // The picture on screen stays as it is and the new one takes over from it.
     void startTransition(const QRect &target);
     void advanceTransition();

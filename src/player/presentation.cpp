@@ -2,10 +2,9 @@
 #include "player/presentation.h"
 
 #include "imaging/fit.h"
-#include "platform/screen_place.h"
+#include "imaging/shown_part.h"
 
 #include <array>
-#include <cmath>
 #include <iterator>
 
 namespace vantaloop::presentation {
@@ -19,34 +18,23 @@ QSize fixedViewSize(int code)
     return code >= 0 && code < ViewSizeCount ? sizes[size_t(code)] : QSize();
 }
 
-QPoint imageWindowPosition(const QRect &screen, QSize window, int positionCode, QPoint last)
+std::optional<platform::ScreenPlace> screenPlace(int positionCode)
 {
     using platform::ScreenPlace;
     static constexpr ScreenPlace places[] = {ScreenPlace::TopLeft, ScreenPlace::TopRight,
                                              ScreenPlace::Center, ScreenPlace::BottomLeft,
                                              ScreenPlace::BottomRight};
     if (positionCode < 0 || positionCode >= int(std::size(places)))
-        return last;
-    return screen.topLeft() + platform::placeOnScreen(places[positionCode], window, screen.size());
+        return std::nullopt;
+    return places[positionCode];
 }
 
-namespace {
-
-// Ratios such as 1.1 are not exact in binary: 1100 / 1.1 must not round up to 1001.
-constexpr double Slack = 1e-9;
-
-} // namespace
-
-QSize naturalSize(QSize pixels, qreal ratio)
+QPoint imageWindowPosition(const QRect &screen, QSize window, int positionCode, QPoint last)
 {
-    return {int(std::ceil(pixels.width() / ratio - Slack)),
-            int(std::ceil(pixels.height() / ratio - Slack))};
-}
-
-QSize devicePixels(QSize logical, qreal ratio)
-{
-    return {int(std::floor(logical.width() * ratio + Slack)),
-            int(std::floor(logical.height() * ratio + Slack))};
+    const std::optional<platform::ScreenPlace> place = screenPlace(positionCode);
+    const ShownPlace shown =
+        place ? ShownPlace::on(screen, *place, screen) : ShownPlace::keptAt(last, screen);
+    return shown.windowPosition(window);
 }
 
 QRectF fittedRect(QSize picturePixels, QSize area, qreal ratio)

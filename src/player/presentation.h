@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/screen_place.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <optional>
 
 namespace vantaloop::presentation {
 
@@ -24,21 +27,13 @@ QSize fixedViewSize(int code);
 // last placement is kept. A centred window that cannot be split evenly sits half a pixel
 // up and left.
 QPoint imageWindowPosition(const QRect &screen, QSize window, int positionCode, QPoint last);
+// The screen place a position code names; none for a code out of range.
+std::optional<platform::ScreenPlace> screenPlace(int positionCode);
 
-// Screens with a device pixel ratio above 1 (scaled screens) count in logical units:
-// a window of 100 units there covers 200 device pixels at ratio 2. Pictures are shown
-// one picture pixel per device pixel, so none is enlarged and blurred.
-
-// A picture's natural size in logical units: its pixel size divided by the ratio,
-// rounded up, so no picture pixel is cut off (at most one device pixel of black is
-// left beyond a picture that does not divide evenly).
-QSize naturalSize(QSize pixels, qreal ratio);
-// A view's size in device pixels, which a picture fitted into it is decoded for;
-// rounded down, so a picture decoded for it lies wholly inside the view.
-QSize devicePixels(QSize logical, qreal ratio);
 // Where a picture of these pixels is drawn in a view of logical size area: fitted
 // into the view's device pixels as vantaloop::fittedSize does, centred on a whole device pixel,
-// given in logical units. A picture decoded for the view is drawn without scaling.
+// given in logical units (see vantaloop::devicePixels). A picture decoded for the view is
+// drawn without scaling.
 QRectF fittedRect(QSize picturePixels, QSize area, qreal ratio);
 
 } // namespace vantaloop::presentation

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the whole JPEG path (header, EXIF orientation and date taken, decoding into the
-// picture's buffer at full and reduced scale, CMYK, turning) must neither crash nor
+// picture's buffer at full and reduced scale, a part alone, CMYK, turning) must neither crash nor
 // touch memory it should not. Seeded with tests/fixtures/jpeg.
 #include "imaging/jpeg_decoder.h"
 #include "imaging/picture_decoder.h"
@@ -24,5 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)vantaloop::jpeg::exifDateTaken(bytes);
     (void)vantaloop::decodePictureData(bytes, {}, limit);
     (void)vantaloop::decodePictureData(bytes, QSize(7, 5), limit);
+    // A part inside, as a screen smaller than the picture shows it.
+    (void)vantaloop::decodePictureData(bytes, {}, limit, 1, {}, [](QSize whole) {
+        return QRect(whole.width() / 3, whole.height() / 4, whole.width() / 3 + 1,
+                     whole.height() / 2 + 1);
+    });
     return 0;
 }

@@ -412,6 +412,78 @@ private slots:
         QVERIFY(jpeg::decode(halves(), {}, 1 << 30, std::stop_source().get_token()).ok());
     }
 
+    // A part decoded alone holds exactly the pixels a whole decode has in the part asked
+    // for, in every layout and orientation, wherever the part lies: at the edges, across
+    // block boundaries, a single pixel. It covers that part and not much more.
+    void partsMatchTheWholeDecode_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QRect>("wanted");
+        const QRect interior(37, 23, 61, 45);
+        for (const char *layout : {"420", "422", "444", "progressive", "grey", "cmyk"}) {
+            const QString file = QStringLiteral("textured-%1.jpg").arg(QLatin1String(layout));
+            for (int orientation : {1, 2, 3, 4, 5, 6, 7, 8})
+                QTest::addRow("%s, orientation %d", layout, orientation)
+                    << file << orientation << interior;
+            QTest::addRow("%s, top-left corner", layout) << file << 1 << QRect(0, 0, 17, 9);
+            QTest::addRow("%s, bottom-right corner", layout)
+                << file << 6 << QRect(100, 150, 41, 53);
+            QTest::addRow("%s, one pixel", layout) << file << 1 << QRect(101, 77, 1, 1);
+            QTest::addRow("%s, a band across", layout) << file << 8 << QRect(0, 90, 141, 30);
+        }
+    }
+    void partsMatchTheWholeDecode()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, orientation);
+        QFETCH(QRect, wanted);
+        QFile source(QStringLiteral(VANTALOOP_FIXTURES "/jpeg/") + file);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = orientation == 1
+                                     ? source.readAll()
+                                     : withOrientation(source.readAll(), orientation, false);
+        const DecodedPicture whole = jpeg::decode(bytes, {}, 1 << 30);
+        QVERIFY(whole.ok());
+        QSize asked;
+        const DecodedPicture part = jpeg::decode(bytes, {}, 1 << 30, {}, [&](QSize size) {
+            asked = size;
+            return wanted;
+        });
+        QVERIFY(part.ok());
+        QCOMPARE(asked, whole.image.size());
+        QCOMPARE(part.wholeSize, whole.image.size());
+        QCOMPARE(part.pixelSize(), whole.image.size());
+        QCOMPARE(part.naturalSize, whole.naturalSize);
+        QVERIFY2(part.part.contains(wanted), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                            .arg(part.part.x())
+                                                            .arg(part.part.y())
+                                                            .arg(part.part.width())
+                                                            .arg(part.part.height())));
+        // At most a few blocks more on each side than asked for.
+        QVERIFY(part.part.width() <= wanted.width() + 2 * 48);
+        QVERIFY(part.part.height() <= wanted.height() + 2 * 48);
+        QCOMPARE(part.image.size(), part.part.size());
+        QCOMPARE(part.image.format(), whole.image.format());
+        // The part's own edges are smoothed without their neighbours beyond; the part
+        // asked for lies inside them.
+        QCOMPARE(part.image.copy(wanted.translated(-part.part.topLeft())),
+                 whole.image.copy(wanted));
+    }
+
+    // A part that is the whole picture, or lies outside it, decodes the whole.
+    void aPartBeyondThePictureDecodesTheWhole()
+    {
+        for (const QRect &wanted :
+             {QRect(0, 0, 40, 20), QRect(-5, -5, 100, 100), QRect(50, 50, 3, 3)}) {
+            const DecodedPicture decoded =
+                jpeg::decode(halves(), {}, 1 << 30, {}, [wanted](QSize) { return wanted; });
+            QVERIFY(decoded.ok());
+            QVERIFY(decoded.part.isNull());
+            QCOMPARE(decoded.image.size(), QSize(40, 20));
+        }
+    }
+
     void tooLargeIsRefused()
     {
         const DecodedPicture decoded = jpeg::decode(halves(), {}, 100);

@@ -282,6 +282,40 @@ private slots:
         if (animated)
             QVERIFY(channelDifference(decoded.image.pixel(3, 3), red) <= 8);
     }
+
+    // The formats decoded whole keep only the part asked for at their own size, with
+    // the whole decode's pixels; a moving picture's frames and a fitted picture stay
+    // whole.
+    void partsOfTheOtherFormats_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("fitInto");
+        QTest::addColumn<bool>("partKept");
+        for (const char *name :
+             {"png/deep-16-bit.png", "webp/lossy.webp", "tiff/lzw.tif", "svg/halves.svg",
+              "heif/halves.heic", "jxl/lossy.jxl", "bmp/rgb565.bmp", "gif/still.gif"})
+            QTest::newRow(name) << fixture(QLatin1String(name)) << QSize() << true;
+        QTest::newRow("fitted") << fixture(QStringLiteral("png/deep-16-bit.png")) << QSize(20, 20)
+                                << false;
+        for (const char *name :
+             {"gif/animation.gif", "webp/four-frames-loop-2.webp", "jxl/animated.jxl"})
+            QTest::newRow(name) << fixture(QLatin1String(name)) << QSize() << false;
+    }
+    void partsOfTheOtherFormats()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, fitInto);
+        QFETCH(bool, partKept);
+        const auto keep = [](QSize whole) {
+            return QRect(3, 2, whole.width() / 2, whole.height() / 2);
+        };
+        const DecodedPicture whole = decodePicture(path, fitInto);
+        const DecodedPicture part = decodePicture(path, fitInto, 1, {}, keep);
+        QVERIFY2(part.ok(), qPrintable(part.error));
+        QCOMPARE(part.pixelSize(), whole.image.size());
+        QCOMPARE(part.part, partKept ? keep(whole.image.size()) : QRect());
+        QCOMPARE(part.image, partKept ? whole.image.copy(part.part) : whole.image);
+    }
 };
 
 QTEST_MAIN(PictureFormatsTest)

@@ -24,7 +24,8 @@ class DecodeGate {
 public:
     DecodingPool::DecodeFunction decoder(const std::shared_ptr<DecodeGate> &self)
     {
-        return [self](const QString &path, QSize fit, qreal scale, const std::stop_token &stop) {
+        return [self](const QString &path, QSize fit, qreal scale, const std::stop_token &stop,
+                      const KeptPart &keep) {
             const QString name = QFileInfo(path).fileName();
             const std::stop_callback wake(stop, [self] {
                 QMutexLocker lock(&self->m_mutex);
@@ -39,7 +40,7 @@ public:
                 return decodeFailed(DecodeFailure::Stopped);
             }
             lock.unlock();
-            return decodePicture(path, fit, scale, stop);
+            return decodePicture(path, fit, scale, stop, keep);
         };
     }
     QStringList started()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "imaging/picture_decoder.h"
 #include "player/animation_player.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +27,19 @@ QString writeSolid(const QTemporaryDir &dir, const QString &name, QSize size, QC
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return testing::writeImage(dir, name, image, format);
+}
+
+// A JPEG larger than the screen each way, every pixel unlike its neighbours, written
+// by Qt's JPEG writer (libjpeg, colour subsampled as cameras do).
+QString writeLargerThanTheScreen(const QTemporaryDir &dir)
+{
+    const QSize size = screenSize() * 3 / 2 + QSize(37, 21);
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x * y) % 251));
+    }
+    return testing::writeImage(dir, "large.jpg", image, "JPEG");
 }
 
 } // namespace
@@ -190,6 +205,44 @@ private slots:
         QCOMPARE(window.pos(), QPoint(screen.width() - 100, screen.height() - 50));
         window.hideWindow();
         QVERIFY(!window.isVisible());
+    }
+
+    // At its own size a picture larger than the screen takes the window's place and size
+    // as the whole picture would, but only the part on the screen is decoded and kept;
+    // what is seen is the whole decode's pixels there. Each new place (the same picture
+    // decoded for another place before) decodes its own part; printing takes the whole.
+    void onlyWhatTheScreenShowsIsKept()
+    {
+        QTemporaryDir dir;
+        const QString path = writeLargerThanTheScreen(dir);
+        const DecodedPicture whole = decodePicture(path);
+        QVERIFY(whole.ok());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        DecodingPool pool;
+        ImageWindow window(&pool);
+        QPoint last;
+        // The first picture decoded ahead, for the place a later one takes.
+        window.prefetch({path});
+        pool.waitForIdle();
+        for (int code : {int(presentation::Center), int(presentation::UpperLeft),
+                         int(presentation::BottomRight), int(presentation::UpperRight), -1}) {
+            window.setPositionCode(code);
+            last = window.pos(); // where a window with no position chosen stays
+            QVERIFY(show(window, path));
+            const QPoint at =
+                presentation::imageWindowPosition(screen, whole.image.size(), code, last);
+            QCOMPARE(window.geometry(), QRect(at, whole.image.size()));
+            const QRect seen = window.geometry().intersected(screen).translated(-at);
+            const QRect part = window.viewer()->picturePart();
+            QVERIFY(part.contains(seen));
+            QCOMPARE(window.viewer()->picture().size(), part.size());
+            QVERIFY(part.width() <= screen.width() + 64 && part.height() <= screen.height() + 64);
+            QVERIFY(window.viewer()->picture().sizeInBytes() <=
+                    2 * qint64(screen.width()) * screen.height() * 4);
+            QCOMPARE(window.viewer()->grab(seen).toImage().convertToFormat(QImage::Format_RGB32),
+                     whole.image.copy(seen));
+        }
+        QCOMPARE(window.viewer()->wholePicture(), whole.image);
     }
 
     // A transition runs in a window over both pictures' places and ends at the new

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "imaging/shown_part.h"
 #include "player/presentation.h"
 
 #include <QTest>
 
 using namespace vantaloop;
 using namespace vantaloop::presentation;
+
+Q_DECLARE_METATYPE(vantaloop::ShownPlace)
 
 class PresentationTest : public QObject {
     Q_OBJECT
@@ -130,6 +133,54 @@ private slots:
         QCOMPARE(naturalSize(pixels, ratio), natural);
         QCOMPARE(devicePixels(view, ratio), viewDevice);
         QCOMPARE(fittedRect(pixels, view, ratio), fitted);
+    }
+
+    // The part of a picture shown at its own size that any screen shows: all of a
+    // picture that fits; the rest of a larger one is never seen, also where it reaches
+    // into the screen beside; every device pixel even partly seen on a scaled screen.
+    void shownPart_data()
+    {
+        using platform::ScreenPlace;
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<ShownPlace>("shown");
+        QTest::addColumn<QRect>("part");
+        const QRect screen(0, 0, 800, 600);
+        QTest::newRow("fits: all of it")
+            << 1.0 << QSize(400, 300) << ShownPlace::on(screen, ScreenPlace::Center, screen)
+            << QRect(0, 0, 400, 300);
+        QTest::newRow("larger, centred: the middle")
+            << 1.0 << QSize(1237, 1221) << ShownPlace::on(screen, ScreenPlace::Center, screen)
+            << QRect(219, 311, 800, 600);
+        QTest::newRow("larger, upper left")
+            << 1.0 << QSize(1237, 1221) << ShownPlace::on(screen, ScreenPlace::TopLeft, screen)
+            << QRect(0, 0, 800, 600);
+        QTest::newRow("bottom right of the right screen, seen on both")
+            << 1.0 << QSize(6000, 4000)
+            << ShownPlace::on(QRect(1920, 0, 1920, 1080), ScreenPlace::BottomRight,
+                              QRect(0, 0, 3840, 1080))
+            << QRect(2160, 2920, 3840, 1080);
+        QTest::newRow("ratio 2, upper left")
+            << 2.0 << QSize(3001, 2001) << ShownPlace::on(screen, ScreenPlace::TopLeft, screen)
+            << QRect(0, 0, 1600, 1200);
+        QTest::newRow("ratio 1.5, centred")
+            << 1.5 << QSize(3000, 3000)
+            << ShownPlace::on(QRect(0, 0, 1000, 1000), ScreenPlace::Center, QRect())
+            << QRect(750, 750, 1500, 1500);
+        QTest::newRow("kept where it reaches over the top")
+            << 1.0 << QSize(500, 500) << ShownPlace::keptAt(QPoint(100, -50), screen)
+            << QRect(0, 50, 500, 450);
+        QTest::newRow("kept wholly off the screens: a pixel")
+            << 1.0 << QSize(500, 500) << ShownPlace::keptAt(QPoint(-5000, -5000), screen)
+            << QRect(0, 0, 1, 1);
+    }
+    void shownPart()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, pixels);
+        QFETCH(ShownPlace, shown);
+        QFETCH(QRect, part);
+        QCOMPARE(vantaloop::shownPart(pixels, ratio, shown), part);
     }
 };
 
