@@ -6,9 +6,12 @@
 //                              the format's library alone in the same run (libjpeg-turbo
 //                              at the same scale, libwebp, libheif, libjxl, Qt's reader
 //                              for PNG and TIFF, Qt SVG at the size rendered)
+//   decode FILE --auto-zise WxH  the part of the picture a WxH screen shows when it is
+//                              centred at its own size, against the whole decode
 //   step DIR [--view WxH|auto] time from a step to the picture on screen, and drift
 //   burst DIR                  ten quick steps: the last one's time to the screen
 //                              against one decode of its picture
+// The window commands run on one 1920 x 1080 screen (Qt's offscreen platform).
 //   walk DIR                   recursive Add against a plain listing of the tree
 //   make-tree DIR FOLDERS FILES  empty .jpg files spread over folders, for walk
 //   listfile N                 saving and loading a list of N paths against a sort
@@ -20,6 +23,7 @@
 #include "imaging/jxl_decoder.h"
 #include "imaging/picture_decoder.h"
 #include "imaging/qt_reader.h"
+#include "imaging/shown_part.h"
 #include "platform/user_prompts.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
@@ -34,9 +38,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -477,6 +483,51 @@ int decode(const QString &file, QSize fit)
     return 0;
 }
 
+// What the image window keeps of a picture at Auto Zise, centred on a screen of this
+// size at the origin.
+KeptPart centredOn(QSize screen)
+{
+    const QRect area(QPoint(0, 0), screen);
+    return [area](QSize whole) {
+        return shownPart(whole, 1, ShownPlace::on(area, platform::ScreenPlace::Center, area));
+    };
+}
+
+// The part a screen shows against the whole decode, in turns, and the memory the part
+// takes against the screen's own pixels.
+int autoZise(const QString &file, QSize screen)
+{
+    constexpr int runs = 15;
+    QList<double> parts, wholes;
+    qint64 partBytes = 0;
+    for (int i = 0; i < runs; ++i) {
+        for (bool part : {i % 2 == 0, i % 2 != 0}) {
+            QElapsedTimer timer;
+            timer.start();
+            const DecodedPicture picture =
+                part ? decodePicture(file, {}, 1, {}, centredOn(screen)) : decodePicture(file);
+            const double t = ms(timer.nsecsElapsed());
+            if (!picture.ok()) {
+                std::fprintf(stderr, "cannot decode %s: %s\n", qPrintable(file),
+                             qPrintable(picture.error));
+                return 1;
+            }
+            (part ? parts : wholes).append(t);
+            if (part)
+                partBytes = picture.image.sizeInBytes();
+            std::printf("run %d, %s: %.1f ms (%dx%d)\n", i + 1, part ? "part" : "whole", t,
+                        picture.image.width(), picture.image.height());
+        }
+    }
+    const qint64 screenBytes = qint64(screen.width()) * screen.height() * 4;
+    std::printf("auto zise on %dx%d: part %.1f ms, whole %.1f ms (medians of %d) = %.2f x a "
+                "whole decode; the part takes %.1f MB = %.2f x the screen's pixels\n",
+                screen.width(), screen.height(), median(parts), median(wholes), runs,
+                median(parts) / median(wholes), double(partBytes) / 1e6,
+                double(partBytes) / double(screenBytes));
+    return 0;
+}
+
 QStringList picturesIn(const QString &dir)
 {
     QStringList paths;
@@ -637,26 +688,36 @@ int burst(const QString &dir)
     }
     std::printf("%d steps 30 ms apart through %lld pictures, Auto Zise, decoding ahead on\n", steps,
                 qlonglong(paths.size()));
-    QList<double> ratios;
+    // Against one decode of the part the screen shows, as each step decodes, and of the
+    // whole picture, as each step decoded before only the part was.
+    QList<double> ratios, wholeRatios;
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     for (int run = 1; run <= runs; ++run) {
         const double last = burstOnce(paths, steps);
-        QElapsedTimer timer;
-        timer.start();
-        const DecodedPicture picture = decodePicture(paths.at(steps));
-        const double decode = ms(timer.nsecsElapsed());
-        if (!picture.ok()) {
-            std::fprintf(stderr, "cannot decode %s: %s\n", qPrintable(paths.at(steps)),
-                         qPrintable(picture.error));
-            return 1;
+        double decode[2] = {};
+        for (bool whole : {false, true}) {
+            QElapsedTimer timer;
+            timer.start();
+            const DecodedPicture picture =
+                whole ? decodePicture(paths.at(steps))
+                      : decodePicture(paths.at(steps), {}, 1, {}, centredOn(screen));
+            decode[whole] = ms(timer.nsecsElapsed());
+            if (!picture.ok()) {
+                std::fprintf(stderr, "cannot decode %s: %s\n", qPrintable(paths.at(steps)),
+                             qPrintable(picture.error));
+                return 1;
+            }
         }
-        ratios.append(last / decode);
-        std::printf("run %d: last step to its picture on screen %.1f ms; one decode of it "
-                    "%.1f ms (%dx%d); %.2f x\n",
-                    run, last, decode, picture.image.width(), picture.image.height(),
-                    last / decode);
+        ratios.append(last / decode[0]);
+        wholeRatios.append(last / decode[1]);
+        std::printf("run %d: last step to its picture on screen %.1f ms; one decode of the "
+                    "part shown %.1f ms, %.2f x; of the whole %.1f ms, %.2f x\n",
+                    run, last, decode[0], last / decode[0], decode[1], last / decode[1]);
     }
-    std::printf("burst: last step to screen / one decode: median %.2f x (of %d runs)\n",
-                percentile(ratios, 0.5), runs);
+    std::printf("burst: last step to screen / one decode of the part shown: median %.2f x, "
+                "worst %.2f x; / one whole decode: median %.2f x, worst %.2f x (of %d runs)\n",
+                percentile(ratios, 0.5), percentile(ratios, 1), percentile(wholeRatios, 0.5),
+                percentile(wholeRatios, 1), runs);
     return 0;
 }
 
@@ -856,7 +917,7 @@ int transition(QSize size)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vantaloop-bench decode FILE [--size WxH]\n"
+    std::fprintf(stderr, "usage: vantaloop-bench decode FILE [--size WxH | --auto-zise WxH]\n"
                          "       vantaloop-bench step DIR [--view WxH|auto]\n"
                          "       vantaloop-bench burst DIR\n"
                          "       vantaloop-bench walk DIR\n"
@@ -878,8 +939,15 @@ void quietWarnings(QtMsgType type, const QMessageLogContext &, const QString &me
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    // One screen of the size most desktops have, for the windows' placement.
+    QTemporaryDir screens;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QFile config(screens.filePath(QStringLiteral("screens.json")));
+        if (config.open(QIODevice::WriteOnly))
+            config.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
+                "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    }
     qInstallMessageHandler(quietWarnings);
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -888,6 +956,8 @@ int main(int argc, char *argv[])
         args.value(2) == QLatin1String("--size") || args.value(2) == QLatin1String("--view")
             ? args.value(3)
             : QString();
+    if (command == QLatin1String("decode") && args.value(2) == QLatin1String("--auto-zise"))
+        return autoZise(args[1], parseSize(args.value(3)));
     if (command == QLatin1String("decode") && args.size() >= 2)
         return decode(args[1], parseSize(option));
     if (command == QLatin1String("step") && args.size() >= 2)

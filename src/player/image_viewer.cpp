@@ -26,6 +26,7 @@ ImageViewer::ImageViewer(DecodingPool *pool, QWidget *parent)
                     return;
                 m_picture = picture.image;
                 m_part = picture.part;
+                m_wholePixels = picture.pixelSize();
                 m_shownFit = decodeSize();
                 m_placeOnScreen = decodePlace();
                 playAnimation(picture);
@@ -171,7 +172,10 @@ void ImageViewer::hideEvent(QHideEvent *event)
 void ImageViewer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    // Of a picture larger than the screens only the part they show is held: the rest
+    // of the window is never seen, so it is not painted either.
+    if (m_part.isNull() || !m_autoSize)
+        painter.fillRect(rect(), Qt::black);
     if (m_picture.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smoothScaling);

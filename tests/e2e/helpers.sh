@@ -179,6 +179,14 @@ pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
         sed -n 's/^0,0: *(\([0-9]*,[0-9]*,[0-9]*\)).*/\1/p'
 }
+# How many pixels of the screen's rectangle "WxH+X+Y" differ from the rectangle
+# "WxH+X+Y" of the picture file $3 as ImageMagick decodes it.
+pixels_unlike() {
+    local shot="$work/screen-part.png" part="$work/picture-part.png"
+    import -window root -crop "$1" +repage "$shot" 2>/dev/null &&
+        convert "$3" -crop "$2" +repage "$part" 2>/dev/null &&
+        compare -metric AE "$shot" "$part" null: 2>&1 | cut -d' ' -f1
+}
 # Whether the screen's rectangle "WxH+X+Y" shows anything dark, such as text.
 shows_ink() {
     [[ $(import -window root -crop "$1" -colorspace gray -format '%[fx:minima < 0.5]' info: \

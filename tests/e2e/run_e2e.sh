@@ -437,6 +437,11 @@ if image=$(wait_window "View Image" 30); then
     xdotool key Left
     check "... and a step back finds the tenth" "p10.jpg 3100 2000" \
         "$(wait_value 15 "p10.jpg 3100 2000" shown_photo "$image")"
+    # Centred on the 1024 x 768 screen, the photo's window stands at -1038, -616: the
+    # middle of the screen shows the middle of the photo, decoded only as far as the
+    # screen reaches, pixel for pixel as ImageMagick decodes the whole file.
+    check "... the screen shows the photo's own pixels there" 0 \
+        "$(wait_value 10 0 pixels_unlike 512x384+256+192 512x384+1294+808 "$work/burst/p10.jpg")"
 else
     echo "FAIL: the burst's photos showed no image window"
     failures=$((failures + 1))
