@@ -17,6 +17,7 @@
 //   listfile N                 saving and loading a list of N paths against a sort
 //   tools DIR                  the file tools over a tree against plain system calls
 #include "app/session.h"
+#include "browse/folder_walk.h"
 #include "imaging/fit.h"
 #include "imaging/heif_decoder.h"
 #include "imaging/jpeg_decoder.h"
@@ -24,6 +25,7 @@
 #include "imaging/picture_decoder.h"
 #include "imaging/qt_reader.h"
 #include "imaging/shown_part.h"
+#include "platform/folder_listing.h"
 #include "platform/user_prompts.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
@@ -815,9 +817,28 @@ int walk(const QString &dir)
     source.browser().openFolder(dir);
     timer.restart();
     const FileSource::Gathered gathered = source.gather(true, {});
+    const double gathering = ms(timer.nsecsElapsed());
     const int added = setup.addFiles(gathered.paths, gathered.skipped);
     const double adding = ms(timer.nsecsElapsed());
-    std::printf("recursive Add: %d files in %.1f ms\n", added, adding);
+    std::printf("recursive Add: %d files in %.1f ms (the walk %.1f ms, the sorted insertion "
+                "%.1f ms)\n",
+                added, adding, gathering, adding - gathering);
+
+    // Where the time goes: the same walk, on the same threads, with the names alone and
+    // no hidden or system attribute read per file.
+    qsizetype names = 0;
+    timer.restart();
+    walkFolders(
+        dir,
+        [&names](const QString &, const platform::FolderListing &listing) {
+            names += listing.files.size();
+        },
+        platform::listFolderNames);
+    const double namesOnly = ms(timer.nsecsElapsed());
+    std::printf("the same walk reading names only: %lld files in %.1f ms = %.2f x the listing; "
+                "with the sorted insertion %.2f x\n",
+                qlonglong(names), namesOnly, namesOnly / listing,
+                (namesOnly + adding - gathering) / listing);
     std::printf("recursive Add / plain listing: %.2f\n", adding / listing);
     return 0;
 }
