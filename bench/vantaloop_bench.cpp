@@ -25,6 +25,7 @@
 #include "imaging/picture_decoder.h"
 #include "imaging/qt_reader.h"
 #include "imaging/shown_part.h"
+#include "platform/dos_attributes_linux.h"
 #include "platform/folder_listing.h"
 #include "platform/user_prompts.h"
 #include "player/image_viewer.h"
@@ -688,12 +689,13 @@ int burst(const QString &dir)
         std::fprintf(stderr, "%s holds fewer than %d pictures\n", qPrintable(dir), steps + 2);
         return 1;
     }
-    std::printf("%d steps 30 ms apart through %lld pictures, Auto Zise, decoding ahead on\n", steps,
-                qlonglong(paths.size()));
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    std::printf("%d steps 30 ms apart through %lld pictures, Auto Zise on a %dx%d screen, "
+                "decoding ahead on\n",
+                steps, qlonglong(paths.size()), screen.width(), screen.height());
     // Against one decode of the part the screen shows, as each step decodes, and of the
     // whole picture, as each step decoded before only the part was.
     QList<double> ratios, wholeRatios;
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     for (int run = 1; run <= runs; ++run) {
         const double last = burstOnce(paths, steps);
         double decode[2] = {};
@@ -724,7 +726,9 @@ int burst(const QString &dir)
 }
 
 // A plain listing of a tree, as find does: names only, no sorting, no filtering.
-qint64 listTree(const QByteArray &path)
+// With attributes, each file's hidden and system attributes are read too, by the same
+// call Vantaloop makes, and nothing else.
+qint64 listTree(const QByteArray &path, bool attributes = false)
 {
     qint64 files = 0;
     DIR *dir = ::opendir(path.constData());
@@ -733,10 +737,14 @@ qint64 listTree(const QByteArray &path)
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        if (entry->d_type == DT_DIR)
-            files += listTree(path + '/' + entry->d_name);
-        else
+        if (entry->d_type == DT_DIR) {
+            files += listTree(path + '/' + entry->d_name, attributes);
+        } else {
             ++files;
+            if (attributes)
+                (void)platform::storedDosAttributesAt(::dirfd(dir), entry->d_name,
+                                                      (path + '/' + entry->d_name).constData());
+        }
     }
     ::closedir(dir);
     return files;
@@ -810,6 +818,12 @@ int walk(const QString &dir)
     const qint64 listed = listTree(QFile::encodeName(dir));
     const double listing = ms(timer.nsecsElapsed());
     std::printf("plain listing: %lld files in %.1f ms\n", qlonglong(listed), listing);
+    timer.restart();
+    listTree(QFile::encodeName(dir), true);
+    const double withAttributes = ms(timer.nsecsElapsed());
+    std::printf("plain listing reading each file's hidden and system attributes (one thread): "
+                "%.1f ms = %.2f x the listing\n",
+                withAttributes, withAttributes / listing);
 
     BenchSession bench;
     SetupController &setup = bench.session.setup();
@@ -964,8 +978,11 @@ int main(int argc, char *argv[])
     QTemporaryDir screens;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         QFile config(screens.filePath(QStringLiteral("screens.json")));
-        if (config.open(QIODevice::WriteOnly))
-            config.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
+        if (!config.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(config.fileName()));
+            return 1;
+        }
+        config.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
                 "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     }

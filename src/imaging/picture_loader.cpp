@@ -56,8 +56,17 @@ DecodingPool::~DecodingPool()
         loader->m_pool = nullptr;
 }
 
-const DecodingPool::Entry *DecodingPool::freshEntry(const Key &key)
+DecodingPool::Key DecodingPool::keptUnder(const Key &key) const
 {
+    // A whole picture serves wherever it is shown.
+    if (key.shown && !m_cache.contains(key))
+        return {key.path, key.fit, key.ratio, std::nullopt};
+    return key;
+}
+
+const DecodingPool::Entry *DecodingPool::freshEntry(const Key &asked)
+{
+    const Key key = keptUnder(asked);
     const Entry *entry = m_cache.object(key);
     if (!entry)
         return nullptr;
@@ -69,7 +78,7 @@ const DecodingPool::Entry *DecodingPool::freshEntry(const Key &key)
 
 bool DecodingPool::waits(const std::optional<Key> &key) const
 {
-    return key && !m_running.contains(*key) && !m_cache.contains(*key);
+    return key && !m_running.contains(*key) && !m_cache.contains(keptUnder(*key));
 }
 
 bool DecodingPool::askedFor(const Key &key) const
@@ -173,7 +182,9 @@ void DecodingPool::finished(const Key &key, const Entry &entry)
         const auto cost = qMax<qsizetype>(
             1, (entry.picture.image.sizeInBytes() + entry.picture.source.size()) / 1024);
         if (cost <= m_cache.maxCost()) {
-            m_cache.insert(key, new Entry(entry), cost);
+            const Key kept =
+                entry.picture.part.isNull() ? Key{key.path, key.fit, key.ratio, std::nullopt} : key;
+            m_cache.insert(kept, new Entry(entry), cost);
             emit pictureCached(key.path);
         }
     }
@@ -187,12 +198,19 @@ void DecodingPool::finished(const Key &key, const Entry &entry)
 
 std::optional<DecodedPicture> DecodingPool::cachedPicture(const QString &path)
 {
+    // The whole picture at the largest size decoded; a part only when there is no whole.
+    const auto better = [](const Entry &entry, const Entry &than) {
+        const bool whole = entry.picture.part.isNull();
+        if (whole != than.picture.part.isNull())
+            return whole;
+        return entry.picture.image.width() > than.picture.image.width();
+    };
     const Entry *best = nullptr;
     for (const Key &key : m_cache.keys()) {
         if (key.path != path)
             continue;
         const Entry *entry = freshEntry(key);
-        if (entry && (!best || entry->picture.image.width() > best->picture.image.width()))
+        if (entry && (!best || better(*entry, *best)))
             best = entry;
     }
     if (!best)

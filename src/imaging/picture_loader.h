@@ -63,8 +63,10 @@ public:
     void waitForIdle();
 
     // A picture of path already decoded, at whatever size it was asked for (the largest
-    // when several), while its file is unchanged; none otherwise. Never starts a decode:
-    // a view that only looks on (the presenter's) waits for pictureCached instead.
+    // when several), while its file is unchanged; none otherwise. The whole picture when
+    // there is one, else the part of it a window showed (DecodedPicture::part). Never
+    // starts a decode: a view that only looks on (the presenter's) waits for
+    // pictureCached instead.
     std::optional<DecodedPicture> cachedPicture(const QString &path);
 
 signals:
@@ -104,8 +106,11 @@ private:
     // Stops the decodes no viewer asks for; with ahead, decoding ahead too.
     void stopUnasked(bool ahead);
 
+    // The key a picture asked for under key is cached under: a whole picture (one that
+    // needed no part kept) under the key without the place.
+    Key keptUnder(const Key &key) const;
     // The cached picture for key, while its file is unchanged on disk.
-    const Entry *freshEntry(const Key &key);
+    const Entry *freshEntry(const Key &asked);
     // A key asked for that is neither cached nor decoding.
     bool waits(const std::optional<Key> &key) const;
     // Starts queued work on the free threads, the pictures asked for first.

@@ -6,8 +6,10 @@
 #include "player/animation_player.h"
 #include "player/presentation.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace vantaloop {
 
@@ -22,13 +24,14 @@ ImageViewer::ImageViewer(DecodingPool *pool, QWidget *parent)
     connect(&m_loader, &PictureLoader::failed, this, &ImageViewer::pictureFailed);
     connect(&m_loader, &PictureLoader::refitted, this,
             [this](const QString &path, const DecodedPicture &picture) {
-                if (path != m_path)
+                // A refit asked for before the view changed again is no use.
+                if (path != m_path || m_refitFit != decodeSize())
                     return;
                 m_picture = picture.image;
                 m_part = picture.part;
                 m_wholePixels = picture.pixelSize();
-                m_shownFit = decodeSize();
-                m_placeOnScreen = decodePlace();
+                m_shownFit = m_refitFit;
+                m_placeOnScreen = m_refitPlace;
                 playAnimation(picture);
                 update();
             });
@@ -78,11 +81,32 @@ void ImageViewer::prefetch(const QStringList &paths)
     m_loader.prefetch(paths, decodeSize(), devicePixelRatioF(), decodePlace());
 }
 
-void ImageViewer::showPartAt(const ShownPlace &shown)
+void ImageViewer::refit(const std::optional<ShownPlace> &shown)
 {
-    m_shownPlace = shown;
-    if (!m_part.isNull() && m_autoSize && m_placeOnScreen != shown)
-        m_loader.refit(m_path, decodeSize(), devicePixelRatioF(), shown);
+    m_refitFit = decodeSize();
+    m_refitPlace = shown;
+    m_loader.refit(m_path, m_refitFit, devicePixelRatioF(), shown);
+}
+
+ShownPlace ImageViewer::placeNow() const
+{
+    return ShownPlace::keptAt(mapToGlobal(QPoint(0, 0)),
+                              QGuiApplication::primaryScreen()->virtualGeometry());
+}
+
+QRect ImageViewer::seenRect() const
+{
+    const QPoint at = mapToGlobal(QPoint(0, 0));
+    return QRect(at, size()).intersected(placeNow().desktop).translated(-at);
+}
+
+void ImageViewer::followPlace()
+{
+    if (m_part.isNull() || !m_autoSize || !isVisible())
+        return;
+    const ShownPlace here = placeNow();
+    if (!m_part.contains(shownPart(m_wholePixels, m_picture.devicePixelRatio(), here)))
+        refit(here);
 }
 
 QImage ImageViewer::wholePicture() const
@@ -122,7 +146,7 @@ void ImageViewer::setAutoSize(bool on)
         resize(naturalSize());
     // A part of a picture is not the picture to fit into a view.
     if (!on && !m_part.isNull())
-        m_loader.refit(m_path, decodeSize(), devicePixelRatioF());
+        refit(std::nullopt);
     update();
 }
 
@@ -159,7 +183,7 @@ void ImageViewer::resizeEvent(QResizeEvent *event)
     // A new fixed size shows the picture on screen fitted to it at once, from a
     // decode at that size rather than a blurry enlargement of the earlier one.
     if (!m_autoSize && !m_path.isEmpty() && m_shownFit != decodeSize())
-        m_loader.refit(m_path, decodeSize(), devicePixelRatioF());
+        refit(std::nullopt);
 }
 
 void ImageViewer::hideEvent(QHideEvent *event)
@@ -172,10 +196,18 @@ void ImageViewer::hideEvent(QHideEvent *event)
 void ImageViewer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    // Of a picture larger than the screens only the part they show is held: the rest
-    // of the window is never seen, so it is not painted either.
-    if (m_part.isNull() || !m_autoSize)
+    // Of a picture larger than the screens only the part they show is held, and only
+    // what they show is painted: the rest of a window as large as the picture is never
+    // seen. Black stands where the part does not reach (a device pixel beyond a picture
+    // that does not divide by the screen's ratio) and, in a fixed view, until the
+    // picture fitted to it comes.
+    if (m_part.isNull()) {
         painter.fillRect(rect(), Qt::black);
+    } else {
+        painter.fillRect(m_autoSize ? seenRect() : rect(), Qt::black);
+        if (!m_autoSize)
+            return;
+    }
     if (m_picture.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smoothScaling);

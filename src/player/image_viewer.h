@@ -39,9 +39,9 @@ public:
     // window's place): only the part of each that can be seen there is decoded and
     // kept. None: whole pictures.
     void setShownPlace(const std::optional<ShownPlace> &shown) { m_shownPlace = shown; }
-    // The picture on screen is now shown at this place: the part seen there is decoded,
-    // when only a part of it was.
-    void showPartAt(const ShownPlace &shown);
+    // The window moved, or the screens changed: when only a part of the picture on
+    // screen is held and it does not cover what the screens show now, that is decoded.
+    void followPlace();
     // The picture asked for last will not be shown.
     void cancelLoading() { m_loader.cancel(); }
     void prefetch(const QStringList &paths);
@@ -93,6 +93,12 @@ private:
     // The size auto-size gives the viewer: the picture's natural size in logical units.
     QSize naturalSize() const;
     void takePicture(const QString &path, const DecodedPicture &picture);
+    // Asks for the picture on screen again, for the view as it is now.
+    void refit(const std::optional<ShownPlace> &shown);
+    // Where the viewer lies on the screens, as a place the decoder takes.
+    ShownPlace placeNow() const;
+    // The part of the viewer any screen shows, in its own coordinates.
+    QRect seenRect() const;
     void playAnimation(const DecodedPicture &picture);
     QRectF pictureRect() const;
 
@@ -108,6 +114,8 @@ private:
     std::optional<ShownPlace> m_shownPlace;     // for the pictures asked for
     std::optional<ShownPlace> m_requestedPlace; // the picture asked for last was decoded for
     std::optional<ShownPlace> m_placeOnScreen;  // the picture on screen was decoded for
+    QSize m_refitFit;                           // what the refit asked for last is for
+    std::optional<ShownPlace> m_refitPlace;
     bool m_autoSize = true;
     int m_displayMode = NaturalSizeMode;
     bool m_smoothScaling = true;

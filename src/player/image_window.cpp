@@ -133,6 +133,8 @@ ImageWindow::ImageWindow(DecodingPool *pool, QWidget *parent)
                 m_scene = {};
                 finishShowing(false);
             });
+    // A screen plugged in beside may show more of a large picture.
+    connect(qGuiApp, &QGuiApplication::screenAdded, vwrImage, &ImageViewer::followPlace);
     connect(vwrImage, &ImageViewer::pictureClicked, this, &ImageWindow::bringToTop);
     connect(vwrImage, &ImageViewer::pictureDoubleClicked, this, [this] {
         vwrImage->setSmoothScaling(true);
@@ -202,8 +204,6 @@ void ImageWindow::setShowArea(const QRect &area)
         presentation::imageWindowPosition(area, size(), m_positionCode, m_lastPlacement);
     move(m_lastPlacement);
     placeCaption();
-    vwrImage->showPartAt(ShownPlace::keptAt(
-        m_lastPlacement, QGuiApplication::primaryScreen()->virtualGeometry().united(area)));
 }
 
 void ImageWindow::showPicture(const QString &path, std::function<void(bool)> done)
@@ -317,6 +317,14 @@ void ImageWindow::placeCaption()
     const int height = qMin(band->bandHeight(), this->height());
     band->setGeometry(0, this->height() - height, width(), height);
     band->raise();
+}
+
+void ImageWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // A transition's window covers two places for a moment; its end places it again.
+    if (!inTransition())
+        vwrImage->followPlace();
 }
 
 void ImageWindow::resizeEvent(QResizeEvent *event)

@@ -232,6 +232,44 @@ private slots:
         QCOMPARE(demoShown.size(), 2);
     }
 
+    // A picture that fits the screens whole serves wherever it is shown, and any viewer
+    // of its size; one larger than the screens is decoded for each place, its part
+    // alone. The presenter's look at the cache takes the whole picture over a part.
+    void aWholePictureServesEveryPlace()
+    {
+        QTemporaryDir dir;
+        const QString small = testing::writePicture(dir, "small.bmp", QSize(40, 30));
+        const QString large = testing::writePicture(dir, "large.bmp", QSize(400, 300));
+        const QRect screen(0, 0, 200, 100);
+        const ShownPlace centre = ShownPlace::on(screen, platform::ScreenPlace::Center, screen);
+        const ShownPlace corner = ShownPlace::on(screen, platform::ScreenPlace::TopLeft, screen);
+        DecodingPool pool;
+        PictureLoader show(&pool);
+        PictureLoader demo(&pool);
+        QSignalSpy shown(&show, &PictureLoader::loaded);
+        QSignalSpy demoShown(&demo, &PictureLoader::loaded);
+
+        show.request(small, {}, 1, centre);
+        QVERIFY(shown.wait(10000));
+        show.request(small, {}, 1, corner);
+        demo.request(small, {});
+        QCOMPARE(shown.size(), 2); // from the cache, before request returned
+        QCOMPARE(demoShown.size(), 1);
+
+        show.request(large, {}, 1, centre);
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(shown.last().at(1).value<DecodedPicture>().part, QRect(100, 100, 200, 100));
+        QCOMPARE(pool.cachedPicture(large)->part, QRect(100, 100, 200, 100));
+        show.request(large, {}, 1, corner);
+        QCOMPARE(shown.size(), 3); // not from the cache: another part
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(shown.last().at(1).value<DecodedPicture>().part, QRect(0, 0, 200, 100));
+        demo.request(large, {});
+        QVERIFY(demoShown.wait(10000));
+        QCOMPARE(pool.cachedPicture(large)->part, QRect());
+        QCOMPARE(pool.cachedPicture(large)->image.size(), QSize(400, 300));
+    }
+
     void theCacheBoundFollowsPhysicalMemory_data()
     {
         QTest::addColumn<qint64>("physical");

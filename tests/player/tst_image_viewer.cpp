@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "imaging/fit.h"
 #include "imaging/picture_decoder.h"
 #include "player/animation_player.h"
 #include "player/image_viewer.h"
@@ -243,6 +244,21 @@ private slots:
                      whole.image.copy(seen));
         }
         QCOMPARE(window.viewer()->wholePicture(), whole.image);
+
+        // Moved by other hands (a window manager, the user), the window decodes the part
+        // now seen.
+        const QPoint moved = window.pos() + QPoint(150, 90);
+        window.move(moved);
+        const QRect seen = window.geometry().intersected(screen).translated(-moved);
+        QTRY_VERIFY(window.viewer()->picturePart().contains(seen));
+        QCOMPARE(window.viewer()->grab(seen).toImage().convertToFormat(QImage::Format_RGB32),
+                 whole.image.copy(seen));
+
+        // A fixed view size shows the whole picture fitted, never the part stretched.
+        window.setViewSize(1);
+        QTRY_VERIFY(window.viewer()->picturePart().isNull());
+        QCOMPARE(window.viewer()->picture().size(),
+                 fittedSize(whole.image.size(), QSize(640, 480)));
     }
 
     // A transition runs in a window over both pictures' places and ends at the new

@@ -167,6 +167,10 @@ private slots:
             << 1.5 << QSize(3000, 3000)
             << ShownPlace::on(QRect(0, 0, 1000, 1000), ScreenPlace::Center, QRect())
             << QRect(750, 750, 1500, 1500);
+        QTest::newRow("ratio 1.25, centred: every device pixel even partly seen")
+            << 1.25 << QSize(1001, 1001)
+            << ShownPlace::on(QRect(0, 0, 500, 400), ScreenPlace::Center, QRect())
+            << QRect(188, 251, 626, 501);
         QTest::newRow("kept where it reaches over the top")
             << 1.0 << QSize(500, 500) << ShownPlace::keptAt(QPoint(100, -50), screen)
             << QRect(0, 50, 500, 450);
