@@ -5,6 +5,7 @@
 #include "imaging/fit.h"
 
 #include <QTransform>
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdio>
@@ -441,8 +442,16 @@ DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit, const std:
     const auto top = JDIMENSION(region.top());
     const auto end = JDIMENSION(region.bottom() + 1);
     if (!jpeg.run([&rows, top, end, &stop, &stopped](jpeg_decompress_struct &i) {
-            if (top > 0 && jpeg_skip_scanlines(&i, top) != top)
-                return;
+            // Skipped a band at a time too, so that a stop is seen there as well.
+            while (i.output_scanline < top) {
+                if (stop.stop_requested()) {
+                    stopped = true;
+                    return;
+                }
+                const JDIMENSION band = std::min<JDIMENSION>(top - i.output_scanline, 64);
+                if (jpeg_skip_scanlines(&i, band) != band)
+                    return;
+            }
             while (i.output_scanline < end) {
                 if (stop.stop_requested()) {
                     stopped = true;

@@ -410,6 +410,13 @@ private slots:
         QCOMPARE(decodePictureData(halves(), {}, 1 << 30, 1, source.get_token()).failure,
                  DecodeFailure::Stopped);
         QVERIFY(jpeg::decode(halves(), {}, 1 << 30, std::stop_source().get_token()).ok());
+        // Also while the lines above a part are skipped.
+        QFile textured(QStringLiteral(VANTALOOP_FIXTURES "/jpeg/textured-420.jpg"));
+        QVERIFY(textured.open(QIODevice::ReadOnly));
+        const DecodedPicture part =
+            jpeg::decode(textured.readAll(), {}, 1 << 30, source.get_token(),
+                         [](QSize) { return QRect(0, 120, 10, 10); });
+        QCOMPARE(part.failure, DecodeFailure::Stopped);
     }
 
     // A part decoded alone holds exactly the pixels a whole decode has in the part asked
