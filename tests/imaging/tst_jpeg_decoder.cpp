@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(decodePictureData(halves(), {}, 1 << 30, 1, source.get_token()).failure,
                  DecodeFailure::Stopped);
         QVERIFY(jpeg::decode(halves(), {}, 1 << 30, std::stop_source().get_token()).ok());
-        // Also while the lines above a part are skipped.
+        // A part's decode too, which stops before it skips the lines above the part.
         QFile textured(QStringLiteral(VANTALOOP_FIXTURES "/jpeg/textured-420.jpg"));
         QVERIFY(textured.open(QIODevice::ReadOnly));
         const DecodedPicture part =
