@@ -42,8 +42,19 @@ PlaybackController::PlaybackController(SlideListModel *list, QItemSelectionModel
 
 void PlaybackController::setShuffle(bool shuffle)
 {
+    const bool changed = shuffle != m_shuffleOn;
     m_shuffleOn = shuffle;
     m_shuffleFresh = false;
+    if (changed)
+        lookAheadAgain();
+}
+
+void PlaybackController::setAtEnd(AtEnd atEnd)
+{
+    const bool changed = atEnd != m_atEnd;
+    m_atEnd = atEnd;
+    if (changed)
+        lookAheadAgain();
 }
 
 void PlaybackController::setRandomSource(ShuffleOrder::RandomSource random)
@@ -131,6 +142,7 @@ void PlaybackController::stopPlay()
         m_display->hideWindow();
     unmarkCurrent();
     m_upcomingPath.clear();
+    m_onScreen.clear();
     setCurrentIndex(-1);
     writeIndexText(QStringLiteral("0"));
 }
@@ -290,39 +302,64 @@ void PlaybackController::slideShown(const QString &path)
     m_selection->select(entry, QItemSelectionModel::Select);
     writeIndexText(QString::number(index + 1));
 
+    m_onScreen = path;
+    lookAhead(index);
+    emit slideOnScreen(index, path);
+    prefetch(index);
+}
+
+void PlaybackController::lookAhead(int index)
+{
     // The slides a tick or a step will most likely want next are decoded ahead, the
     // next in the play direction first. Where the show stops at the end, that one is
     // still decoded (Play starts over) though no tick will show it.
     const int count = m_list->count();
     const bool backward = m_playState == PlayState::Backward;
-    int ahead = -1;
-    int behind = -1;
+    m_ahead = -1;
+    m_behind = -1;
     bool endsHere = false;
     if (count > 1 && m_shuffleOn) {
         followShuffle();
         const int next = m_shuffle.peekNext();
         const int before = m_shuffle.peekPrevious();
-        ahead = backward ? before : next;
-        behind = backward ? next : before;
+        m_ahead = backward ? before : next;
+        m_behind = backward ? next : before;
         endsHere = !backward && m_shuffle.atRoundEnd();
     } else if (count > 1) {
         const int direction = backward ? -1 : 1;
-        ahead = (index + direction + count) % count;
+        m_ahead = (index + direction + count) % count;
         endsHere = index + direction < 0 || index + direction >= count;
         if (count > 2)
-            behind = (index - direction + count) % count;
+            m_behind = (index - direction + count) % count;
     }
-    const bool shownNext = ahead >= 0 && ahead != index && !(endsHere && m_atEnd == AtEnd::Stop);
-    m_upcomingPath = shownNext ? m_list->path(ahead) : QString();
-    emit slideOnScreen(index, path);
+    const bool shownNext =
+        m_ahead >= 0 && m_ahead != index && !(endsHere && m_atEnd == AtEnd::Stop);
+    m_upcomingPath = shownNext ? m_list->path(m_ahead) : QString();
+}
 
-    if (m_display && count > 1) {
-        QStringList upcoming;
-        for (const int row : {ahead, behind}) {
-            if (row >= 0 && row != index)
-                upcoming.append(m_list->path(row));
-        }
-        m_display->prefetch(upcoming);
+void PlaybackController::prefetch(int index)
+{
+    if (!m_display || m_list->count() < 2)
+        return;
+    QStringList upcoming;
+    for (const int row : {m_ahead, m_behind}) {
+        if (row >= 0 && row != index)
+            upcoming.append(m_list->path(row));
+    }
+    m_display->prefetch(upcoming);
+}
+
+void PlaybackController::lookAheadAgain()
+{
+    // Only while a slide is on screen: otherwise its showing works it out.
+    if (m_onScreen.isEmpty() || m_currentIndex < 0 || m_currentIndex >= m_list->count() ||
+        m_list->path(m_currentIndex) != m_onScreen)
+        return;
+    const QString before = m_upcomingPath;
+    lookAhead(m_currentIndex);
+    if (m_upcomingPath != before) {
+        emit upcomingChanged(m_upcomingPath);
+        prefetch(m_currentIndex);
     }
 }
 

@@ -48,7 +48,7 @@ public:
     // Next and Previous go no further; Play and Back start it over.
     void setShuffle(bool shuffle);
     bool shuffle() const { return m_shuffleOn; }
-    void setAtEnd(AtEnd atEnd) { m_atEnd = atEnd; }
+    void setAtEnd(AtEnd atEnd);
     AtEnd atEnd() const { return m_atEnd; }
     // random: where the shuffled order takes its random numbers (tests give their own).
     void setRandomSource(ShuffleOrder::RandomSource random);
@@ -115,6 +115,9 @@ signals:
     // A slide's picture is on screen: its list row and its path (upcomingPath is
     // already the slide after it).
     void slideOnScreen(int index, const QString &path);
+    // The slide a tick will show next changed while the one on screen stayed (the play
+    // order or the end of the list was chosen anew).
+    void upcomingChanged(const QString &path);
 
 private:
     bool listIsEmpty() const;
@@ -130,6 +133,12 @@ private:
     // The shuffled order, started afresh when the list changed and told of a slide the
     // user chose.
     void followShuffle();
+    // What comes after the slide at index, in the play order and direction (m_ahead,
+    // m_behind, upcomingPath), and decoding those ahead.
+    void lookAhead(int index);
+    void prefetch(int index);
+    // The same again for the slide on screen, after a choice that changes it.
+    void lookAheadAgain();
     // The steps of showing a slide that wait until its picture is on screen.
     void slideShown(const QString &path);
     void entryJoined(int row);
@@ -153,6 +162,9 @@ private:
     QString m_indexText;
     QString m_fileLabel = QStringLiteral("File Name");
     QString m_upcomingPath;
+    QString m_onScreen; // the slide on screen, while one is
+    int m_ahead = -1;   // the row a tick shows next, or a step back
+    int m_behind = -1;  // the row a step against the play direction shows
     QString m_timerText = QStringLiteral("1");
     int m_sliderValue = 1;
 };

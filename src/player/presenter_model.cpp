@@ -71,6 +71,13 @@ PresenterModel::PresenterModel(const PlaybackController *playback, const SlideLi
         return elapsed->elapsed();
     };
     connect(playback, &PlaybackController::slideOnScreen, this, &PresenterModel::slideOnScreen);
+    connect(playback, &PlaybackController::upcomingChanged, this, [this](const QString &path) {
+        if (m_index < 0)
+            return;
+        m_nextPath = path;
+        m_nextPicture = cached(path);
+        emit changed();
+    });
     connect(playback, &PlaybackController::playStateChanged, this,
             &PresenterModel::playStateChanged);
     connect(pool, &DecodingPool::pictureCached, this, &PresenterModel::pictureCached);

@@ -144,6 +144,37 @@ private slots:
         }
     }
 
+    // The end of the list or the play order chosen anew while a slide is on screen
+    // changes what the presenter calls next at once, and the next tick shows it.
+    void theNextFollowsAChoiceMidSlide()
+    {
+        Show show({"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"});
+        show.playback.setRandomSource(testing::seededRandom(7));
+        PresenterModel &model = show.session.presenter();
+        QSignalSpy changed(&model, &PresenterModel::changed);
+        show.run("PTTTT");
+        QCOMPARE(nameOf(model.nextPath()), QStringLiteral("a.bmp"));
+        changed.clear();
+        show.playback.setAtEnd(AtEnd::Stop);
+        QCOMPARE(model.nextPath(), QString());
+        QVERIFY(!changed.isEmpty());
+        show.playback.setAtEnd(AtEnd::Restart);
+        QCOMPARE(nameOf(model.nextPath()), QStringLiteral("a.bmp"));
+
+        show.run("T"); // a
+        show.playback.setShuffle(true);
+        const QString shuffled = model.nextPath();
+        QVERIFY(!shuffled.isEmpty());
+        QVERIFY(shuffled != model.currentPath());
+        show.run("T");
+        QCOMPARE(model.currentPath(), shuffled);
+        show.playback.setShuffle(false);
+        const int row = show.playback.currentIndex();
+        QCOMPARE(nameOf(model.nextPath()), QStringLiteral("abcde").mid((row + 1) % 5, 1) + ".bmp");
+        show.run("T");
+        QCOMPARE(show.playback.currentIndex(), (row + 1) % 5);
+    }
+
     // The presenter changes when the picture is on screen, not when it was asked for,
     // so it never runs ahead of the show.
     void changesWhenThePictureIsOnScreen()
