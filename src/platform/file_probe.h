@@ -31,6 +31,11 @@ struct FileStamp {
 };
 FileStamp fileStamp(const QString &path);
 
+// When the file last came to be as it is at path, in nanoseconds since 1970: written,
+// renamed or linked there (Linux: its status change), created or written (Windows);
+// 0 when it does not exist.
+qint64 arrivedNs(const QString &path);
+
 // How many names the file at path has (links followed); 0 when it does not exist.
 int hardLinkCount(const QString &path);
 

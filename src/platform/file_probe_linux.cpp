@@ -32,6 +32,14 @@ FileStamp fileStamp(const QString &path)
             qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
+qint64 arrivedNs(const QString &path)
+{
+    struct stat info {};
+    if (::stat(encodeFileName(path).constData(), &info) != 0)
+        return 0;
+    return qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+}
+
 int hardLinkCount(const QString &path)
 {
     struct stat info {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_probe.h"
 
+#include <algorithm>
 #include <windows.h>
 
 namespace vantaloop::platform {
@@ -38,6 +39,21 @@ FileStamp fileStamp(const QString &path)
     const auto written = qint64(quint64(data.ftLastWriteTime.dwHighDateTime) << 32 |
                                 data.ftLastWriteTime.dwLowDateTime);
     return {size, written * 100};
+}
+
+qint64 arrivedNs(const QString &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(reinterpret_cast<const wchar_t *>(path.utf16()),
+                                GetFileExInfoStandard, &data))
+        return 0;
+    const auto ticks = [](FILETIME time) {
+        return qint64(quint64(time.dwHighDateTime) << 32 | time.dwLowDateTime);
+    };
+    // FILETIME counts 100 ns from 1601.
+    constexpr qint64 From1601To1970 = 116'444'736'000'000'000;
+    return (std::max(ticks(data.ftCreationTime), ticks(data.ftLastWriteTime)) - From1601To1970) *
+           100;
 }
 
 int hardLinkCount(const QString &path)

@@ -28,6 +28,8 @@ public:
 signals:
     void fileCompleted(const QString &folder, const QString &name);
     void folderAppeared(const QString &folder, const QString &name);
+    // More changed at once than the system could queue: some were not told (Linux).
+    void changesMissed();
 
 private:
     struct Private;

@@ -63,7 +63,9 @@ bool FolderWatch::watch(const QString &folder)
                     const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
                     at += ssize_t(sizeof(inotify_event) + event->len);
                     if (event->mask & IN_Q_OVERFLOW) {
-                        qCWarning(watching, "Too many changes at once: some were missed");
+                        qCWarning(watching, "Too many changes at once: the folders are read "
+                                            "again");
+                        emit changesMissed();
                         continue;
                     }
                     const QString folder = d->folderOf.value(event->wd);

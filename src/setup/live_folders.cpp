@@ -7,6 +7,7 @@
 #include "player/playback_controller.h"
 #include "slides/slide_list_model.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <algorithm>
 
@@ -23,6 +24,7 @@ LiveFolders::LiveFolders(SlideListModel *list, PlaybackController *playback,
     connect(m_list, &QAbstractItemModel::modelReset, this, &LiveFolders::listReplaced);
     connect(&m_watch, &platform::FolderWatch::fileCompleted, this, &LiveFolders::fileCompleted);
     connect(&m_watch, &platform::FolderWatch::folderAppeared, this, &LiveFolders::folderAppeared);
+    connect(&m_watch, &platform::FolderWatch::changesMissed, this, &LiveFolders::catchUp);
 }
 
 void LiveFolders::setOn(bool on)
@@ -87,7 +89,13 @@ void LiveFolders::watchOrigin(const FileSource::Origin &origin)
 
 void LiveFolders::watchFolder(const QString &folder, bool recursive, const QString &pattern)
 {
+    // A file's arrival time comes from the kernel's coarse clock, up to a tick behind
+    // this one.
+    constexpr qint64 Slack = qint64(100'000'000);
+    const bool known = m_watched.contains(folder);
     Watched &watched = m_watched[folder];
+    if (!known)
+        watched.sinceNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000 - Slack;
     watched.recursive = watched.recursive || recursive;
     if (watched.pattern.isEmpty())
         watched.pattern = pattern;
@@ -126,6 +134,26 @@ void LiveFolders::folderAppeared(const QString &folder, const QString &name)
             }
         },
         FileSource::listerFor(pattern));
+}
+
+void LiveFolders::catchUp()
+{
+    // What was in the folders before they were watched stays out, as it was: a picture
+    // the user took out of the list does not come back.
+    const QHash<QString, Watched> watched = m_watched;
+    for (auto folder = watched.cbegin(); folder != watched.cend(); ++folder) {
+        const platform::NamePattern pattern(folder->pattern);
+        const platform::FolderListing listing = platform::listFolderFor(folder.key(), pattern);
+        for (const platform::FolderEntry &file : listing.files) {
+            const QString path = platform::joinPath(folder.key(), file.name);
+            if (FileSource::takes(pattern, file) && platform::arrivedNs(path) >= folder->sinceNs)
+                join(path);
+        }
+        for (const platform::FolderEntry &below : listing.folders) {
+            if (!m_watched.contains(platform::joinPath(folder.key(), below.name)))
+                folderAppeared(folder.key(), below.name);
+        }
+    }
 }
 
 bool LiveFolders::join(const QString &path)

@@ -48,11 +48,15 @@ private:
     void watchFolder(const QString &folder, bool recursive, const QString &pattern);
     void fileCompleted(const QString &folder, const QString &name);
     void folderAppeared(const QString &folder, const QString &name);
+    // Changes went untold: each watched folder is read again, and the pictures that
+    // arrived since it was watched, and the folders, join as if told.
+    void catchUp();
     bool join(const QString &path);
 
     struct Watched {
         bool recursive = false;
-        QString pattern; // ";" between the patterns of every origin that reaches it
+        QString pattern;    // ";" between the patterns of every origin that reaches it
+        qint64 sinceNs = 0; // when it began to be watched (platform::arrivedNs's clock)
     };
 
     SlideListModel *m_list;
