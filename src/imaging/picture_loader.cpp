@@ -60,7 +60,7 @@ DecodingPool::Key DecodingPool::keptUnder(const Key &key) const
 {
     // A whole picture serves wherever it is shown.
     if (key.shown && !m_cache.contains(key))
-        return {key.path, key.fit, key.ratio, std::nullopt};
+        return key.anywhere();
     return key;
 }
 
@@ -182,8 +182,7 @@ void DecodingPool::finished(const Key &key, const Entry &entry)
         const auto cost = qMax<qsizetype>(
             1, (entry.picture.image.sizeInBytes() + entry.picture.source.size()) / 1024);
         if (cost <= m_cache.maxCost()) {
-            const Key kept =
-                entry.picture.part.isNull() ? Key{key.path, key.fit, key.ratio, std::nullopt} : key;
+            const Key kept = entry.picture.part.isNull() ? key.anywhere() : key;
             m_cache.insert(kept, new Entry(entry), cost);
             emit pictureCached(key.path);
         }

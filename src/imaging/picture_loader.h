@@ -83,6 +83,8 @@ private:
         // At its own size, where the picture will be shown: only the part seen there
         // is decoded and kept.
         std::optional<ShownPlace> shown;
+        // The same picture wherever it is shown: the key of a whole picture.
+        Key anywhere() const { return {path, fit, ratio, std::nullopt}; }
         friend bool operator==(const Key &, const Key &) = default;
         friend size_t qHash(const Key &key, size_t seed = 0)
         {

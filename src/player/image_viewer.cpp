@@ -31,7 +31,6 @@ ImageViewer::ImageViewer(DecodingPool *pool, QWidget *parent)
                 m_part = picture.part;
                 m_wholePixels = picture.pixelSize();
                 m_shownFit = m_refitFit;
-                m_placeOnScreen = m_refitPlace;
                 playAnimation(picture);
                 update();
             });
@@ -72,8 +71,7 @@ QSize ImageViewer::naturalSize() const
 void ImageViewer::setPicturePath(const QString &path)
 {
     m_requestedFit = decodeSize();
-    m_requestedPlace = decodePlace();
-    m_loader.request(path, m_requestedFit, devicePixelRatioF(), m_requestedPlace);
+    m_loader.request(path, m_requestedFit, devicePixelRatioF(), decodePlace());
 }
 
 void ImageViewer::prefetch(const QStringList &paths)
@@ -84,7 +82,6 @@ void ImageViewer::prefetch(const QStringList &paths)
 void ImageViewer::refit(const std::optional<ShownPlace> &shown)
 {
     m_refitFit = decodeSize();
-    m_refitPlace = shown;
     m_loader.refit(m_path, m_refitFit, devicePixelRatioF(), shown);
 }
 
@@ -130,7 +127,6 @@ void ImageViewer::takePicture(const QString &path, const DecodedPicture &picture
     m_wholePixels = picture.pixelSize();
     m_naturalSize = picture.naturalSize;
     m_shownFit = m_requestedFit;
-    m_placeOnScreen = m_requestedPlace;
     playAnimation(picture);
     if (m_autoSize)
         resize(naturalSize());

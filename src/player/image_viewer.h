@@ -111,11 +111,8 @@ private:
     QString m_path;
     QSize m_requestedFit; // the device size the picture asked for last is decoded for
     QSize m_shownFit;     // the device size the picture on screen was decoded for
-    std::optional<ShownPlace> m_shownPlace;     // for the pictures asked for
-    std::optional<ShownPlace> m_requestedPlace; // the picture asked for last was decoded for
-    std::optional<ShownPlace> m_placeOnScreen;  // the picture on screen was decoded for
-    QSize m_refitFit;                           // what the refit asked for last is for
-    std::optional<ShownPlace> m_refitPlace;
+    std::optional<ShownPlace> m_shownPlace; // for the pictures asked for
+    QSize m_refitFit;                       // the device size the refit asked for last is for
     bool m_autoSize = true;
     int m_displayMode = NaturalSizeMode;
     bool m_smoothScaling = true;
