@@ -231,13 +231,15 @@ void SetupWindow::bindControllers()
 
     connect(lstBox, &QListView::doubleClicked, m_playback,
             [this] { m_playback->showEntry(m_selection->currentIndex().row()); });
+    // Every change of a box counts, however it came (the mouse, Space, a screen
+    // reader's toggle action, code): the list shows what the boxes show.
     for (QCheckBox *box : {chkType[0], chkType[1], chkType[2], chkType[3], chkType[4], chkOther}) {
-        connect(box, &QCheckBox::clicked, m_source, [this, box](bool checked) {
+        connect(box, &QCheckBox::toggled, m_source, [this, box](bool checked) {
             m_source->setTypeChecked(box->property("index").toInt(), checked);
         });
     }
     connectBrowser(&m_source->browser(), drvPrep, dirPrep);
-    connect(chkRecursive, &QCheckBox::clicked, filPrep, [this](bool checked) {
+    connect(chkRecursive, &QCheckBox::toggled, filPrep, [this](bool checked) {
         if (checked)
             filPrep->selectAll();
     });

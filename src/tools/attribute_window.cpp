@@ -41,7 +41,7 @@ AttributeWindow::AttributeWindow(const platform::VolumeSource *volumes,
         box->setObjectName(QStringLiteral("chkAttr"));
         box->setProperty("index", i);
         chkAttr[size_t(i)] = box;
-        connect(box, &QCheckBox::clicked, this, [this, i](bool checked) {
+        connect(box, &QCheckBox::toggled, this, [this, i](bool checked) {
             m_inputs.clickBox(i, checked);
             showInputs();
         });
@@ -50,11 +50,15 @@ AttributeWindow::AttributeWindow(const platform::VolumeSource *volumes,
 
     setFocusProxy(txtAttrFrom);
 
-    connect(optAttr, &QRadioButton::clicked, this, [this] {
-        m_inputs.selectNormal();
+    // The rules answer every change of a box, however it came (the mouse, Space, a
+    // screen reader's toggle action, code), so what the boxes show is what Apply does.
+    // Unselecting "Normal" by itself changes nothing: it is selected again.
+    connect(optAttr, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            m_inputs.selectNormal();
         showInputs();
     });
-    connect(chkRecursive, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(chkRecursive, &QCheckBox::toggled, this, [this](bool checked) {
         m_inputs.clickRecursive(checked);
         showInputs();
     });
@@ -74,10 +78,15 @@ AttributeWindow::AttributeWindow(const platform::VolumeSource *volumes,
 
 void AttributeWindow::showInputs()
 {
-    optAttr->setChecked(m_inputs.normal());
+    // What the rules change sets off no rule in turn.
+    const auto show = [](QAbstractButton *button, bool checked) {
+        const QSignalBlocker quiet(button);
+        button->setChecked(checked);
+    };
+    show(optAttr, m_inputs.normal());
     for (int i = 0; i < tools::AttributeInputs::BoxCount; ++i)
-        chkAttr[size_t(i)]->setChecked(m_inputs.boxChecked(i));
-    chkRecursive->setChecked(m_inputs.recursive());
+        show(chkAttr[size_t(i)], m_inputs.boxChecked(i));
+    show(chkRecursive, m_inputs.recursive());
     if (txtAttrFrom->text() != m_inputs.extension()) {
         const QSignalBlocker quiet(txtAttrFrom);
         txtAttrFrom->setText(m_inputs.extension());

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace vantaloop {
 
@@ -38,14 +39,26 @@ ExtensionWindow::ExtensionWindow(const platform::VolumeSource *volumes,
         setTabOrder(order.at(i - 1), order.at(i));
     setFocusProxy(txtExtFrom);
 
-    connect(chkRecursive, &QCheckBox::clicked, this, &ExtensionWindow::recursiveClicked);
+    // However "Recursive" gets ticked (the mouse, Space, a screen reader's toggle
+    // action, code), the question follows, and No unticks it again.
+    connect(chkRecursive, &QCheckBox::toggled, this, &ExtensionWindow::recursiveToggled);
 }
 
-void ExtensionWindow::recursiveClicked(bool checked)
+void ExtensionWindow::recursiveToggled(bool checked)
 {
+    m_questionDue = checked;
     if (!checked)
         return;
     filTool->selectAll();
+    // Asked once the change that ticked the box is over: a screen reader waits for its
+    // toggle action to return, and must not wait on a question.
+    QMetaObject::invokeMethod(this, &ExtensionWindow::settleInputs, Qt::QueuedConnection);
+}
+
+void ExtensionWindow::settleInputs()
+{
+    if (!std::exchange(m_questionDue, false))
+        return;
     const tools::ExtensionSettings settings{txtExtFrom->text(), txtExtTo->text()};
     // "File Extenstion" is the program's own title, misspelling included.
     if (!m_prompts->askYesNo(tools::recursiveQuestion(settings, browser().files()->folder()),

@@ -21,14 +21,17 @@ protected:
     QStringList runWalk() override;
     void placeControls(tools::ToolLayoutInput in, const platform::Twips &twips) override;
     QList<QWidget *> tabOrder() const override;
+    // Asks the question that ticking "Recursive" calls for, when it is still to come.
+    void settleInputs() override;
 
 private:
-    void recursiveClicked(bool checked);
+    void recursiveToggled(bool checked);
 
     QLabel *lblExtFrom;
     QLineEdit *txtExtFrom;
     QLabel *lblExtTo;
     QLineEdit *txtExtTo;
+    bool m_questionDue = false; // "Recursive" was ticked and not yet confirmed
 };
 
 } // namespace vantaloop

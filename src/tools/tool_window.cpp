@@ -73,6 +73,7 @@ QStringList ToolWindow::selectedFiles() const
 
 void ToolWindow::apply()
 {
+    settleInputs();
     QStringList failures;
     {
         const platform::BusyCursor busy;

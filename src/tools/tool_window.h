@@ -42,6 +42,9 @@ protected:
     // Makes the frame and the shared controls; names are the tool's own.
     void createFrame(const char *frameName, const QString &caption, const char *drives,
                      const char *folders, const char *files);
+    // Brings the inputs to what Apply is to act on before it starts (a question still
+    // to be asked is asked).
+    virtual void settleInputs() {}
     // The tool's walk; the failures come back as "path: reason".
     virtual QStringList runWalk() = 0;
     // Lays the tool out from what the window measured (in gives all but the labels).

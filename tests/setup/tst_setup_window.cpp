@@ -2,6 +2,7 @@
 #include "app/session.h"
 #include "browse/browse_widgets.h"
 #include "setup/setup_window.h"
+#include "support/box_changes.h"
 #include "support/fake_services.h"
 #include "support/layout_check.h"
 
@@ -108,6 +109,30 @@ private slots:
         types.at(1)->click(); // GIF
         QCOMPARE(w.source.browser().files()->pattern(), QStringLiteral("*.gif;*.jpg"));
         QCOMPARE(w.source.browser().files()->names(), (QStringList{"a.jpg", "b.jpg", "skip.gif"}));
+    }
+
+    // The type boxes and "Recursive" count however they change: the file list shows
+    // what the boxes show.
+    void boxesCountHoweverTheyChange_data()
+    {
+        QTest::addColumn<testing::BoxChange>("way");
+        for (testing::BoxChange way : testing::AllBoxChanges)
+            QTest::newRow(testing::boxChangeName(way)) << way;
+    }
+    void boxesCountHoweverTheyChange()
+    {
+        QFETCH(testing::BoxChange, way);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const QList<QCheckBox *> types =
+            w.window.findChildren<QCheckBox *>(QStringLiteral("chkType"));
+        QVERIFY(testing::toggleBox(types.at(1), way)); // GIF
+        QCOMPARE(w.source.browser().files()->pattern(), QStringLiteral("*.gif;*.jpg"));
+        QVERIFY(testing::toggleBox(types.at(2), way)); // JPEG, off
+        QCOMPARE(w.source.browser().files()->names(), QStringList{"skip.gif"});
+        QVERIFY(testing::toggleBox(types.at(2), way));
+        QVERIFY(testing::toggleBox(w.child<QCheckBox>("chkRecursive"), way));
+        QCOMPARE(w.child<FileListView>("filPrep")->selectedRows(), (QList<int>{0, 1, 2}));
     }
 
     // The box for the newer types: below "Recursive", unchecked, spoken by its caption

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 #include "browse/browse_widgets.h"
+#include "platform/file_attributes.h"
 #include "player/floating_toolbar.h"
+#include "support/box_changes.h"
 #include "support/layout_check.h"
 #include "support/test_support.h"
 #include "tools/attribute_window.h"
@@ -19,8 +21,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace vantaloop;
+using testing::BoxChange;
 
 namespace {
 
@@ -129,8 +133,8 @@ private slots:
         auto *recursive = child<QCheckBox>(tool, "chkRecursive");
         p.prompts.answers = {false};
         recursive->click();
+        QTRY_COMPARE(p.prompts.questions.size(), 1);
         QVERIFY(!recursive->isChecked());
-        QCOMPARE(p.prompts.questions.size(), 1);
         QVERIFY(p.prompts.questions.first().contains(QDir::toNativeSeparators(p.dir.path())));
         auto *files = child<FileListView>(tool, "filExt");
         QCOMPARE(files->selectedRows().size(), 4); // hidden files listed too
@@ -142,6 +146,116 @@ private slots:
         QCOMPARE(tool->browser().files()->names(),
                  (QStringList{".dot.jpg", "a.jpg", "b.jpg", "keep.txt"}));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // However "Recursive" is ticked, the question follows and Apply does what the box
+    // then shows: No unticks it, and only the shown folder's files are renamed (all of
+    // them selected); Yes renames the tree. Asked once, not again at Apply.
+    void recursiveAsksHoweverTicked_data()
+    {
+        QTest::addColumn<BoxChange>("way");
+        QTest::addColumn<bool>("answer");
+        for (BoxChange way : testing::AllBoxChanges) {
+            for (bool answer : {false, true})
+                QTest::addRow("%s, %s", testing::boxChangeName(way), answer ? "yes" : "no")
+                    << way << answer;
+        }
+    }
+    void recursiveAsksHoweverTicked()
+    {
+        QFETCH(BoxChange, way);
+        QFETCH(bool, answer);
+        Program p;
+        auto *tool = p.open<ExtensionWindow>(Command::ChangeExtension);
+        QVERIFY(QTest::qWaitForWindowExposed(tool));
+        QVERIFY(tool->browser().openFolder(p.dir.path()));
+        auto *recursive = child<QCheckBox>(tool, "chkRecursive");
+        p.prompts.answers = {answer};
+        QVERIFY(testing::toggleBox(recursive, way));
+        QTRY_COMPARE(p.prompts.questions.size(), 1);
+        QCOMPARE(recursive->isChecked(), answer);
+        QCOMPARE(child<FileListView>(tool, "filExt")->selectedRows().size(), 4);
+
+        child<QPushButton>(tool, "cmdApply")->click();
+        QCOMPARE(p.prompts.questions.size(), 1);
+        QCOMPARE(p.filesOnDisk(), (QStringList{".dot.jpg", "a.jpg", "b.jpg", "keep.txt"}));
+        QCOMPARE(p.filesOnDisk("sub"), QStringList{answer ? "c.jpg" : "c.jpeg"});
+    }
+
+    // Apply pressed before the question came (a screen reader's toggle, then at once
+    // its press): the question is asked first, and the answer decides.
+    void applyRightAfterTickingAsksFirst()
+    {
+        Program p;
+        auto *tool = p.open<ExtensionWindow>(Command::ChangeExtension);
+        QVERIFY(tool->browser().openFolder(p.dir.path()));
+        auto *recursive = child<QCheckBox>(tool, "chkRecursive");
+        p.prompts.answers = {false};
+        QVERIFY(testing::toggleBox(recursive, BoxChange::ScreenReader));
+        child<QPushButton>(tool, "cmdApply")->click();
+        QCOMPARE(p.prompts.questions.size(), 1);
+        QVERIFY(!recursive->isChecked());
+        QCOMPARE(p.filesOnDisk("sub"), QStringList{"c.jpeg"});
+        QCoreApplication::processEvents();
+        QCOMPARE(p.prompts.questions.size(), 1);
+    }
+
+    // The attribute boxes, "Normal" and "Recursive" follow their rules however they
+    // change, and Apply gives the files what the boxes show: Read Only and Hidden
+    // ticked keep a read-only file read-only and take a system file's bit away.
+    void attributeBoxesAgreeWithApply_data()
+    {
+        QTest::addColumn<BoxChange>("way");
+        for (BoxChange way : testing::AllBoxChanges)
+            QTest::newRow(testing::boxChangeName(way)) << way;
+    }
+    void attributeBoxesAgreeWithApply()
+    {
+        QFETCH(BoxChange, way);
+        Program p;
+        QTemporaryDir dir;
+        const QString readOnly = testing::writeFile(dir, QStringLiteral("ro.jpg"), "ro");
+        const QString system = testing::writeFile(dir, QStringLiteral("sys.jpg"), "sys");
+        if (!platform::setFileAttributes(system, 4).isEmpty())
+            QSKIP("this file system keeps no user extended attributes");
+        QVERIFY(platform::setFileAttributes(readOnly, 1).isEmpty());
+        auto *tool = p.open<AttributeWindow>(Command::ChangeAttribute);
+        QVERIFY(QTest::qWaitForWindowExposed(tool));
+        QVERIFY(tool->browser().openFolder(dir.path()));
+        auto *normal = child<QRadioButton>(tool, "optAttr");
+        const QList<QCheckBox *> boxes = tool->findChildren<QCheckBox *>(QStringLiteral("chkAttr"));
+        const auto shown = [&] {
+            QString marks = normal->isChecked() ? QStringLiteral("N") : QStringLiteral("-");
+            for (const QCheckBox *box : boxes)
+                marks += box->isChecked() ? u'x' : u'-';
+            return marks;
+        };
+
+        QVERIFY(testing::toggleBox(boxes.at(0), way));
+        QVERIFY(testing::toggleBox(boxes.at(1), way));
+        QCOMPARE(shown(), QStringLiteral("-xx--"));
+        QCOMPARE(tool->inputs().mask(), 3u);
+        child<QPushButton>(tool, "cmdApply")->click();
+        QCOMPARE(p.prompts.messages, QStringList());
+        QCOMPARE(platform::fileAttributes(readOnly), 3u);
+        QCOMPARE(platform::fileAttributes(system), 3u);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(readOnly).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0444u);
+
+        // "Normal" unticks every box; unselected by itself, it is selected again.
+        QVERIFY(testing::toggleBox(normal, way));
+        QCOMPARE(shown(), QStringLiteral("N----"));
+        QCOMPARE(tool->inputs().mask(), 0u);
+        QVERIFY(testing::toggleBox(normal, way));
+        QCOMPARE(shown(), QStringLiteral("N----"));
+
+        // "Recursive" empties the file selection.
+        auto *files = child<FileListView>(tool, "filAttr");
+        files->selectAll();
+        QVERIFY(testing::toggleBox(child<QCheckBox>(tool, "chkRecursive"), way));
+        QVERIFY(tool->inputs().recursive());
+        QVERIFY(files->selectedRows().isEmpty());
     }
 
     // OK applies, then discards the window: the next opening starts from the defaults.
