@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <algorithm>
 
 namespace vantaloop::tools {
 
@@ -53,6 +54,13 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
     // The files this pass renamed, by their new names: a later entry of the list that
     // names one of them (a file it replaced) is not renamed a second time.
     QHash<QString, platform::EntryIdentity> renamed;
+    // By identity, not name: on a file system that ignores letter case the new name
+    // may find such a file under another spelling.
+    const auto madeThisPass = [&renamed](const platform::EntryIdentity &file) {
+        return std::any_of(
+            renamed.cbegin(), renamed.cend(),
+            [&file](const platform::EntryIdentity &made) { return made.sameFile(file); });
+    };
     const auto fail = [&failures](const QString &path, const QString &why) {
         failures.append(QStringLiteral("%1: %2").arg(path, why));
     };
@@ -86,6 +94,13 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
             // A link put in the place of the file it leads to would lead to itself,
             // and the file would be lost whatever the answer meant.
             fail(from, tr("It is a link to \"%1\", which it would replace; nothing was renamed.")
+                           .arg(*newName));
+            continue;
+        } else if (taken.exists() && madeThisPass(taken)) {
+            // The file there had another name before this pass: replacing it would
+            // lose a file the user was never asked about.
+            fail(from, tr("Another file was just renamed to \"%1\"; this one was left as it "
+                          "is.")
                            .arg(*newName));
             continue;
         } else if (taken.exists() && platform::isOrdinaryFile(to)) {

@@ -30,7 +30,8 @@ QString recursiveQuestion(const ExtensionSettings &settings, const QString &fold
 // to. A new name held by another ordinary file (a link to one included) is replaced
 // only when the user agrees, and then only that very file, unchanged since the
 // question; a name held by anything the question does not see (a hidden file, a
-// folder, a file that appeared meanwhile) is never replaced. A new name that finds
+// folder, a file that appeared meanwhile) or by a file this pass renamed there (K.JPG
+// made K.gif before K.jpg comes to it) is never replaced. A new name that finds
 // the entry itself (letter case alone differs, on a file system that ignores it)
 // respells it without a question; two names of one file (hard links) are left as
 // they are. A file renamed in this pass is not renamed again. Failures are added to

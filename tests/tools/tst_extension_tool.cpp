@@ -190,10 +190,15 @@ private slots:
         QTest::newRow("a separator in the new extension")
             << QStringList{"d.jpeg=D"} << "jpeg"
             << "x/y" << QList<bool>{} << QStringList{"d.jpeg"} << 0 << 1;
-        // Two files that both become one name: the second asks before it replaces.
+        // Two files that both become one name: the second is not offered the first's
+        // new name to replace (that file did not hold it before Apply); it stays, and
+        // the clash is reported.
         QTest::newRow("two become one")
             << QStringList{"e.JPEG=upper", "e.jpeg=lower"} << "jpeg"
-            << "jpg" << QList<bool>{false} << QStringList{"e.jpeg", "e.jpg<e.JPEG"} << 1 << 0;
+            << "jpg" << QList<bool>{true} << QStringList{"e.jpeg", "e.jpg<e.JPEG"} << 0 << 1;
+        QTest::newRow("two become one, a third held the name")
+            << QStringList{"K.JPG=upper", "K.gif=old", "K.jpg=lower"} << "jpg"
+            << "gif" << QList<bool>{true, true} << QStringList{"K.gif<K.JPG", "K.jpg"} << 1 << 1;
         QTest::newRow("a dangling link holds the new name")
             << QStringList{"g.jpeg=G", "g.jpg->nowhere"} << "jpeg"
             << "jpg" << QList<bool>{} << QStringList{"g.jpeg", "g.jpg"} << 0 << 1;
@@ -479,6 +484,22 @@ private slots:
         QCOMPARE(tree.now(), tree.expected({"A", "A/.hidden", "A/.hidden/h.jpeg", "A/B", "A/B/B1",
                                             "A/B/B1/b1.jpg<A/B/B1/b1.jpeg", "A/B/b.jpg<A/B/b.jpeg",
                                             "A/C", "A/C/c.jpg<A/C/c.jpeg", "A/a.jpg<A/a.jpeg"}));
+    }
+
+    // K.JPG became K.gif in this pass; K.jpg, coming to the same name, is not offered
+    // to replace it: no question, and the reason names the clash.
+    void aNameThisPassMadeIsReported()
+    {
+        const testing::Tree tree({"K.JPG=upper", "K.jpg=lower"});
+        testing::ScriptedPrompts prompts;
+        prompts.answers = {true};
+        const QStringList failed =
+            tools::applyExtension(tree.path(), {"jpg", "gif"}, true, {}, &prompts);
+        QVERIFY(prompts.questions.isEmpty());
+        QCOMPARE(failed, QStringList{tree.path("K.jpg") +
+                                     QStringLiteral(": Another file was just renamed to "
+                                                    "\"K.gif\"; this one was left as it is.")});
+        QCOMPARE(tree.now(), tree.expected({"K.gif<K.JPG", "K.jpg"}));
     }
 
     // A folder that cannot be read and a rename that fails do not stop the walk; both
