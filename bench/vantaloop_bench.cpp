@@ -782,7 +782,7 @@ int fileTools(const QString &relative)
         ::rename(file.constData(), (file.chopped(3) + "jpeg").constData());
     const double plainRename = ms(timer.nsecsElapsed());
     timer.restart();
-    const QStringList renameFailures = tools::applyExtension(
+    const platform::Failures renameFailures = tools::applyExtension(
         dir, {QStringLiteral("jpeg"), QStringLiteral("jpg")}, true, {}, &prompts);
     const double toolRename = ms(timer.nsecsElapsed());
     std::printf("plain rename loop: %lld files in %.1f ms\n", qlonglong(files.size()), plainRename);
@@ -801,7 +801,7 @@ int fileTools(const QString &relative)
     archive.editExtension(QStringLiteral("jpg"));
     archive.clickRecursive(true);
     timer.restart();
-    const QStringList attributeFailures = tools::applyAttributes(dir, archive, {});
+    const platform::Failures attributeFailures = tools::applyAttributes(dir, archive, {});
     const double toolAttributes = ms(timer.nsecsElapsed());
     std::printf("plain chmod and setxattr loop: %.1f ms\n", plainAttributes);
     std::printf("change attributes, recursive: %.1f ms (%lld failures)\n", toolAttributes,

@@ -25,7 +25,7 @@ struct Walk {
     const FolderLister &list;
     QSet<std::pair<quint64, quint64>> visited;
     QSet<QString> visitedPaths;
-    QStringList skipped;
+    platform::Failures skipped;
     // Listings of folders the walk has yet to enter, made on the pool's threads. Most
     // of a listing's time is the system's (reading the folder, the attributes of each
     // file), which other threads can do meanwhile.
@@ -64,7 +64,7 @@ struct Walk {
     {
         const platform::FolderListing listed = listing(folder);
         if (!listed.ok) {
-            skipped.append(QStringLiteral("%1: %2").arg(folder, listed.error));
+            skipped.append({folder, listed.error});
             return;
         }
         if (!firstVisit(folder, listed))
@@ -84,7 +84,8 @@ struct Walk {
 
 } // namespace
 
-QStringList walkFolders(const QString &start, const FolderVisitor &visit, const FolderLister &list)
+platform::Failures walkFolders(const QString &start, const FolderVisitor &visit,
+                               const FolderLister &list)
 {
     Walk walk(visit, list);
     walk.enter(start);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/folder_listing.h"
+#include "platform/message_list.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,10 +17,10 @@ using FolderVisitor =
 // Visits start and every folder below it that the folder list shows (hidden folders
 // are not), depth first: subfolders in name order, each folder after everything
 // below it, start last. A folder that cannot be read is skipped, the walk goes on,
-// and it comes back as "path: reason". A folder reached a second time through a
+// and it comes back with the reason. A folder reached a second time through a
 // link is not walked again. Folders are listed ahead on other threads while the walk
 // goes on, so list must be safe to call from any thread; visit is called on this one.
-QStringList walkFolders(const QString &start, const FolderVisitor &visit,
-                        const FolderLister &list = platform::listFolder);
+platform::Failures walkFolders(const QString &start, const FolderVisitor &visit,
+                               const FolderLister &list = platform::listFolder);
 
 } // namespace vantaloop

@@ -4,6 +4,7 @@
 #include "browse/folder_browser.h"
 #include "browse/folder_walk.h"
 #include "platform/folder_listing.h"
+#include "platform/message_list.h"
 #include "platform/name_pattern.h"
 
 #include <QObject>
@@ -50,8 +51,8 @@ public:
     };
 
     struct Gathered {
-        QStringList paths;   // in the order of adding
-        QStringList skipped; // folders that could not be read
+        QStringList paths;          // in the order of adding
+        platform::Failures skipped; // folders that could not be read
         // Dropped or named items that are neither a picture nor a folder.
         QStringList passedOver;
         QList<Origin> origins;

@@ -24,7 +24,7 @@ SetupController::SetupController(SlideListModel *list, QItemSelectionModel *sele
 {
 }
 
-int SetupController::addFiles(const QStringList &paths, const QStringList &skippedFolders,
+int SetupController::addFiles(const QStringList &paths, const platform::Failures &skippedFolders,
                               const QStringList &passedOver)
 {
     const int added = m_list->addPaths(paths);
@@ -38,7 +38,7 @@ int SetupController::addFiles(const QStringList &paths, const QStringList &skipp
                                QString(), platform::MessageIcon::Exclamation);
     if (!skippedFolders.isEmpty())
         m_prompts->showMessage(tr("These folders could not be read and were skipped:\n%1")
-                                   .arg(platform::messageList(skippedFolders)),
+                                   .arg(platform::failureList(skippedFolders)),
                                QString(), platform::MessageIcon::Exclamation);
     if (!passedOver.isEmpty()) {
         QStringList names;

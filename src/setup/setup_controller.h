@@ -31,7 +31,7 @@ public:
     // nothing was gathered. Past the list's limit the rest is left out with a message; folders
     // the gathering had to skip are named in another. Returns how many were added.
     // Items passed over (neither pictures nor folders) are counted and named in one more.
-    int addFiles(const QStringList &paths, const QStringList &skippedFolders = {},
+    int addFiles(const QStringList &paths, const platform::Failures &skippedFolders = {},
                  const QStringList &passedOver = {});
     // The same for what a gathering found, and where from (foldersAdded).
     int addGathered(const FileSource::Gathered &gathered);

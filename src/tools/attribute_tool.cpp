@@ -59,24 +59,24 @@ QString filterForExtension(const QString &text)
 }
 
 void setAttributes(const QString &folder, const QStringList &files, unsigned mask,
-                   QStringList &failures)
+                   platform::Failures &failures)
 {
     for (const QString &name : files) {
         const QString path = platform::joinPath(folder, name);
         const QString error = platform::setFileAttributes(path, mask);
         if (!error.isEmpty())
-            failures.append(QStringLiteral("%1: %2").arg(path, error));
+            failures.append({path, error});
     }
 }
 
-QStringList applyAttributes(const QString &start, const AttributeInputs &inputs,
-                            const QStringList &selected)
+platform::Failures applyAttributes(const QString &start, const AttributeInputs &inputs,
+                                   const QStringList &selected)
 {
     const unsigned mask = inputs.mask();
     const QString extension = inputs.extension();
     const platform::NamePattern pattern(filterForExtension(extension));
     const FolderStep step = [mask](const QString &folder, const QStringList &files,
-                                   QStringList &failures) {
+                                   platform::Failures &failures) {
         setAttributes(folder, files, mask, failures);
     };
     if (inputs.recursive()) {
@@ -92,9 +92,9 @@ QStringList applyAttributes(const QString &start, const AttributeInputs &inputs,
         if (pattern.matches(file.name))
             files.append(file.name);
     }
-    QStringList failures = walkForTool(start, false, files, pattern, step);
+    platform::Failures failures = walkForTool(start, false, files, pattern, step);
     if (!listing.ok)
-        failures.prepend(QStringLiteral("%1: %2").arg(start, listing.error));
+        failures.prepend({start, listing.error});
     return failures;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/message_list.h"
 #include "platform/name_pattern.h"
 
 #include <QString>
@@ -50,16 +51,16 @@ private:
 // filtered list shows qualifies. An empty box shows every file and qualifies none.
 QString filterForExtension(const QString &text);
 
-// Sets mask on every file of folder named in files, in order; failures are added as
-// "path: reason".
+// Sets mask on every file of folder named in files, in order; failures are added to
+// failures.
 void setAttributes(const QString &folder, const QStringList &files, unsigned mask,
-                   QStringList &failures);
+                   platform::Failures &failures);
 
 // Apply: with Recursive, every file the extension lets through in start and every
 // folder below it (none when the box is empty); otherwise the selected files when the
 // box is empty, or else every file of start that the extension lets through. The
 // failures come back.
-QStringList applyAttributes(const QString &start, const AttributeInputs &inputs,
-                            const QStringList &selected);
+platform::Failures applyAttributes(const QString &start, const AttributeInputs &inputs,
+                                   const QStringList &selected);
 
 } // namespace vantaloop::tools

@@ -106,7 +106,7 @@ bool AttributeWindow::eventFilter(QObject *watched, QEvent *event)
     return ToolWindow::eventFilter(watched, event);
 }
 
-QStringList AttributeWindow::runWalk()
+platform::Failures AttributeWindow::runWalk()
 {
     return tools::applyAttributes(browser().folders()->path(), m_inputs, selectedFiles());
 }

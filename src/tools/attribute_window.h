@@ -24,7 +24,7 @@ public:
     const tools::AttributeInputs &inputs() const { return m_inputs; }
 
 protected:
-    QStringList runWalk() override;
+    platform::Failures runWalk() override;
     void placeControls(tools::ToolLayoutInput in, const platform::Twips &twips) override;
     QList<QWidget *> tabOrder() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;

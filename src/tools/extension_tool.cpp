@@ -49,7 +49,7 @@ QString recursiveQuestion(const ExtensionSettings &settings, const QString &fold
 }
 
 void renameFiles(const QString &folder, const QStringList &names, const ExtensionSettings &settings,
-                 platform::UserPrompts *prompts, QStringList &failures)
+                 platform::UserPrompts *prompts, platform::Failures &failures)
 {
     // The files this pass renamed, by their new names: a later entry of the list that
     // names one of them (a file it replaced) is not renamed a second time.
@@ -62,7 +62,7 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
             [&file](const platform::EntryIdentity &made) { return made.sameFile(file); });
     };
     const auto fail = [&failures](const QString &path, const QString &why) {
-        failures.append(QStringLiteral("%1: %2").arg(path, why));
+        failures.append({path, why});
     };
     for (const QString &name : names) {
         const std::optional<QString> newName = renamedName(name, settings);
@@ -124,13 +124,15 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
     }
 }
 
-QStringList applyExtension(const QString &start, const ExtensionSettings &settings, bool recursive,
-                           const QStringList &selected, platform::UserPrompts *prompts)
+platform::Failures applyExtension(const QString &start, const ExtensionSettings &settings,
+                                  bool recursive, const QStringList &selected,
+                                  platform::UserPrompts *prompts)
 {
-    return walkForTool(start, recursive, selected, platform::NamePattern(QStringLiteral("*.*")),
-                       [&](const QString &folder, const QStringList &files, QStringList &failures) {
-                           renameFiles(folder, files, settings, prompts, failures);
-                       });
+    return walkForTool(
+        start, recursive, selected, platform::NamePattern(QStringLiteral("*.*")),
+        [&](const QString &folder, const QStringList &files, platform::Failures &failures) {
+            renameFiles(folder, files, settings, prompts, failures);
+        });
 }
 
 } // namespace vantaloop::tools

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/message_list.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -35,13 +37,14 @@ QString recursiveQuestion(const ExtensionSettings &settings, const QString &fold
 // the entry itself (letter case alone differs, on a file system that ignores it)
 // respells it without a question; two names of one file (hard links) are left as
 // they are. A file renamed in this pass is not renamed again. Failures are added to
-// failures as "path: reason".
+// failures.
 void renameFiles(const QString &folder, const QStringList &names, const ExtensionSettings &settings,
-                 platform::UserPrompts *prompts, QStringList &failures);
+                 platform::UserPrompts *prompts, platform::Failures &failures);
 
 // Apply: with Recursive, every file of start and of every folder below it; otherwise
 // the selected files of start. The failures come back.
-QStringList applyExtension(const QString &start, const ExtensionSettings &settings, bool recursive,
-                           const QStringList &selected, platform::UserPrompts *prompts);
+platform::Failures applyExtension(const QString &start, const ExtensionSettings &settings,
+                                  bool recursive, const QStringList &selected,
+                                  platform::UserPrompts *prompts);
 
 } // namespace vantaloop::tools

@@ -67,7 +67,7 @@ void ExtensionWindow::settleInputs()
         chkRecursive->setChecked(false);
 }
 
-QStringList ExtensionWindow::runWalk()
+platform::Failures ExtensionWindow::runWalk()
 {
     return tools::applyExtension(browser().folders()->path(),
                                  {txtExtFrom->text(), txtExtTo->text()}, chkRecursive->isChecked(),

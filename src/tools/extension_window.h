@@ -18,7 +18,7 @@ public:
                     DriveFolders *driveFolders, QWidget *parent = nullptr);
 
 protected:
-    QStringList runWalk() override;
+    platform::Failures runWalk() override;
     void placeControls(tools::ToolLayoutInput in, const platform::Twips &twips) override;
     QList<QWidget *> tabOrder() const override;
     // Asks the question that ticking "Recursive" calls for, when it is still to come.

@@ -7,13 +7,13 @@
 
 namespace vantaloop::tools {
 
-QStringList walkForTool(const QString &startFolder, bool recursive, const QStringList &selected,
-                        const platform::NamePattern &pattern, const FolderStep &step,
-                        const FolderLister &list)
+platform::Failures walkForTool(const QString &startFolder, bool recursive,
+                               const QStringList &selected, const platform::NamePattern &pattern,
+                               const FolderStep &step, const FolderLister &list)
 {
     // The walk moves the current folder, so a relative start would lose its way.
     const QString start = QDir::toNativeSeparators(QDir(startFolder).absolutePath());
-    QStringList failures;
+    platform::Failures failures;
     if (!recursive) {
         platform::setCurrentFolder(start);
         step(start, selected, failures);
@@ -26,7 +26,7 @@ QStringList walkForTool(const QString &startFolder, bool recursive, const QStrin
         listing.folders.removeIf([](const platform::FolderEntry &entry) { return entry.link; });
         return listing;
     };
-    const QStringList skipped = walkFolders(
+    const platform::Failures skipped = walkFolders(
         start,
         [&](const QString &folder, const platform::FolderListing &listing) {
             QStringList files;

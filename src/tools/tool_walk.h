@@ -2,6 +2,7 @@
 #pragma once
 
 #include "browse/folder_walk.h"
+#include "platform/message_list.h"
 #include "platform/name_pattern.h"
 
 #include <QString>
@@ -11,9 +12,9 @@
 namespace vantaloop::tools {
 
 // What a tool does in one visited folder: the names of the files it is to work on, in
-// list order. It adds what failed, as "path: reason", to failures.
-using FolderStep =
-    std::function<void(const QString &folder, const QStringList &files, QStringList &failures)>;
+// list order. It adds what failed to failures.
+using FolderStep = std::function<void(const QString &folder, const QStringList &files,
+                                      platform::Failures &failures)>;
 
 // The file tools' walk. Recursive: the start folder and every folder below it that the
 // folder list shows, links to folders left out (they lead out of the tree), depth first (each
@@ -22,8 +23,8 @@ using FolderStep =
 // folder alone, with the selected files. Each visited folder is the current folder while its step
 // runs, so the walk ends with the start folder current. Folders that cannot be read
 // are passed over and named among the failures, which come back in the order met.
-QStringList walkForTool(const QString &start, bool recursive, const QStringList &selected,
-                        const platform::NamePattern &pattern, const FolderStep &step,
-                        const FolderLister &list = platform::listFolderNames);
+platform::Failures walkForTool(const QString &start, bool recursive, const QStringList &selected,
+                               const platform::NamePattern &pattern, const FolderStep &step,
+                               const FolderLister &list = platform::listFolderNames);
 
 } // namespace vantaloop::tools

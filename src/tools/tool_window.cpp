@@ -74,7 +74,7 @@ QStringList ToolWindow::selectedFiles() const
 void ToolWindow::apply()
 {
     settleInputs();
-    QStringList failures;
+    platform::Failures failures;
     {
         const platform::BusyCursor busy;
         failures = runWalk();
@@ -83,7 +83,7 @@ void ToolWindow::apply()
     }
     if (!failures.isEmpty())
         m_prompts->showMessage(
-            tr("These could not be changed:\n%1").arg(platform::messageList(failures)), QString(),
+            tr("These could not be changed:\n%1").arg(platform::failureList(failures)), QString(),
             platform::MessageIcon::Exclamation);
 }
 

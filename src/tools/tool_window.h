@@ -2,6 +2,7 @@
 #pragma once
 
 #include "browse/folder_browser.h"
+#include "platform/message_list.h"
 #include "platform/twips.h"
 #include "tools/tool_layout.h"
 
@@ -45,8 +46,8 @@ protected:
     // Brings the inputs to what Apply is to act on before it starts (a question still
     // to be asked is asked).
     virtual void settleInputs() {}
-    // The tool's walk; the failures come back as "path: reason".
-    virtual QStringList runWalk() = 0;
+    // The tool's walk; the failures come back.
+    virtual platform::Failures runWalk() = 0;
     // Lays the tool out from what the window measured (in gives all but the labels).
     virtual void placeControls(tools::ToolLayoutInput in, const platform::Twips &twips) = 0;
     // Places what both tools have.

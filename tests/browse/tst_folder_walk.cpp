@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browse/folder_walk.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,12 @@ namespace {
 QStringList walkOrder(const QString &start, const FolderLister &list, QStringList *skipped)
 {
     QStringList order;
-    *skipped = walkFolders(
+    *skipped = testing::failureLines(walkFolders(
         start,
         [&](const QString &folder, const platform::FolderListing &) {
             order.append(QDir(start).relativeFilePath(folder));
         },
-        list);
+        list));
     return order;
 }
 
@@ -93,7 +94,7 @@ private slots:
         expected.append(QStringLiteral("."));
         const QString start = root.filePath(QStringLiteral("t"));
         QStringList order;
-        const QStringList skipped =
+        const platform::Failures skipped =
             walkFolders(start, [&](const QString &folder, const platform::FolderListing &listing) {
                 const QString relative = QDir(start).relativeFilePath(folder);
                 order.append(relative);

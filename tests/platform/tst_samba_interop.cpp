@@ -4,6 +4,7 @@
 // reads, for every combination of read-only, hidden, system and archive.
 #include "platform/file_attributes.h"
 #include "platform/file_names.h"
+#include "support/test_support.h"
 #include "support/tree_snapshot.h"
 #include "tools/attribute_tool.h"
 
@@ -255,7 +256,7 @@ private slots:
                         .contains(QLatin1String("dosattrib=0000050005")));
         }
 
-        QStringList failures;
+        platform::Failures failures;
         QStringList names;
         for (int i = 0; i < 16; ++i) {
             for (const char *kind : {"new", "old"}) {
@@ -264,7 +265,7 @@ private slots:
                 names << name;
             }
         }
-        QCOMPARE(failures, QStringList());
+        QCOMPARE(testing::failureLines(failures), QStringList());
 
         QStringList allinfo;
         for (const QString &name : names)

@@ -177,8 +177,7 @@ private slots:
                     return QByteArray("<no chmod>");
                 const FileSource::Gathered gathered = FileSource::gatherItems({tree.a});
                 return (QString::number(gathered.skipped.size()) + u'|' +
-                        gathered.skipped.value(0).left(locked.size()) + u'|' +
-                        gathered.paths.join(u','))
+                        gathered.skipped.value(0).path + u'|' + gathered.paths.join(u','))
                     .toUtf8();
             },
             {tree.dir.path(), tree.a, tree.path("A/B"), tree.path("A/B/D"), locked});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/message_list.h"
 #include "platform/user_prompts.h"
 
 #include <QDir>
@@ -12,6 +13,15 @@
 #include <QTemporaryDir>
 
 namespace vantaloop::testing {
+
+// Failures as a message shows them, a line each: "path: reason".
+inline QStringList failureLines(const platform::Failures &failures)
+{
+    QStringList lines;
+    for (const platform::Failure &failure : failures)
+        lines.append(failure.path + QStringLiteral(": ") + failure.reason);
+    return lines;
+}
 
 // Answers the program's questions from a script and records what was asked.
 class ScriptedPrompts : public platform::UserPrompts {

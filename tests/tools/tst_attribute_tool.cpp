@@ -250,12 +250,12 @@ private slots:
             QSKIP("this file system keeps no user extended attributes");
         const QByteArray report = testing::asOrdinaryUser(
             [&] {
-                QStringList failures;
+                platform::Failures failures;
                 if (!testing::makeTree(tree.path(), {"f.jpg=content"}))
                     return QByteArray("the file could not be made");
                 for (unsigned mask : masks)
                     tools::setAttributes(tree.path(), {"f.jpg"}, mask, failures);
-                return failures.join(u'\n').toUtf8();
+                return testing::failureLines(failures).join(u'\n').toUtf8();
             },
             {tree.path()});
         QCOMPARE(report, QByteArray());
@@ -283,12 +283,14 @@ private slots:
         recursive.clickBox(1, true);
         recursive.editExtension(QStringLiteral("jpg"));
         recursive.clickRecursive(true);
-        QCOMPARE(tools::applyAttributes(tree.path("A"), recursive, {}), QStringList{linkFailure});
+        QCOMPARE(testing::failureLines(tools::applyAttributes(tree.path("A"), recursive, {})),
+                 QStringList{linkFailure});
         AttributeInputs selected;
         selected.clickBox(0, true);
         selected.userSelectedFiles();
-        QCOMPARE(tools::applyAttributes(tree.path("A"), selected, {"lnk.jpg"}),
-                 QStringList{linkFailure});
+        QCOMPARE(
+            testing::failureLines(tools::applyAttributes(tree.path("A"), selected, {"lnk.jpg"})),
+            QStringList{linkFailure});
 
         QMap<QString, QString> expected = tree.before;
         expected.remove("A/own.jpg");
@@ -310,7 +312,7 @@ private slots:
         AttributeInputs inputs;
         inputs.clickBox(1, true);
         inputs.userSelectedFiles();
-        QCOMPARE(tools::applyAttributes(tree.path(), inputs, {latin1}), QStringList());
+        QVERIFY(tools::applyAttributes(tree.path(), inputs, {latin1}).isEmpty());
         QCOMPARE(platform::fileAttributes(tree.path(latin1)), 0x2u);
         QCOMPARE(tree.now().value(valid), tree.before.value(valid));
     }

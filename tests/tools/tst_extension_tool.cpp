@@ -259,8 +259,8 @@ private slots:
         const testing::Tree tree(before);
         testing::ScriptedPrompts prompts;
         prompts.answers = answers;
-        const QStringList failed =
-            tools::applyExtension(tree.path(), {from, to}, false, tree.files(), &prompts);
+        const QStringList failed = testing::failureLines(
+            tools::applyExtension(tree.path(), {from, to}, false, tree.files(), &prompts));
 
         QCOMPARE(tree.now(), tree.expected(after));
         QCOMPARE(prompts.questions.size(), questions);
@@ -286,8 +286,8 @@ private slots:
         const testing::Tree tree({"IMG_0001.JPG=picture", "IMG_0001.jpg->IMG_0001.JPG",
                                   "sub/a.gif=pic", "sub/a.jpg->a.gif"});
         testing::ScriptedPrompts prompts;
-        const QStringList failed =
-            tools::applyExtension(tree.path(), {"jpg", "JPG"}, true, {}, &prompts);
+        const QStringList failed = testing::failureLines(
+            tools::applyExtension(tree.path(), {"jpg", "JPG"}, true, {}, &prompts));
         QCOMPARE(failed.size(), 1); // IMG_0001.jpg, a link to IMG_0001.JPG
         QVERIFY(prompts.questions.isEmpty());
         QCOMPARE(tree.now(), tree.expected({"IMG_0001.JPG", "IMG_0001.jpg", "sub", "sub/a.gif",
@@ -324,8 +324,8 @@ private slots:
             }
             atAnswer = tree.now();
         };
-        const QStringList failed =
-            tools::applyExtension(tree.path(), {"jpeg", "jpg"}, false, {"x.jpeg"}, &prompts);
+        const QStringList failed = testing::failureLines(
+            tools::applyExtension(tree.path(), {"jpeg", "jpg"}, false, {"x.jpeg"}, &prompts));
         QCOMPARE(prompts.questions.size(), 1);
         if (replaced) {
             QVERIFY(failed.isEmpty());
@@ -352,8 +352,8 @@ private slots:
         });
         testing::ScriptedPrompts prompts;
         prompts.answers = {true};
-        const QStringList failed =
-            tools::applyExtension(tree.path(), {"jpeg", "jpg"}, false, {"x.jpeg"}, &prompts);
+        const QStringList failed = testing::failureLines(
+            tools::applyExtension(tree.path(), {"jpeg", "jpg"}, false, {"x.jpeg"}, &prompts));
         QCOMPARE(failed, QStringList{tree.path("x.jpeg") + ": " + platform::changedMeanwhile()});
         QCOMPARE(tree.now(), atCall);
     }
@@ -424,7 +424,8 @@ private slots:
         };
         testing::ScriptedPrompts prompts;
         prompts.answers = answers;
-        QCOMPARE(tools::applyExtension(disk.path(), {from, to}, false, stored(), &prompts),
+        QCOMPARE(testing::failureLines(
+                     tools::applyExtension(disk.path(), {from, to}, false, stored(), &prompts)),
                  QStringList());
         QCOMPARE(prompts.questions.size(), questions);
         QCOMPARE(stored(), after);
@@ -452,8 +453,8 @@ private slots:
             QSKIP("this file system keeps no user extended attributes");
         tree.before = tree.now();
         testing::ScriptedPrompts prompts;
-        const QStringList failed =
-            tools::applyExtension(tree.path(), {"jpeg", "jpg"}, false, {"b.jpeg"}, &prompts);
+        const QStringList failed = testing::failureLines(
+            tools::applyExtension(tree.path(), {"jpeg", "jpg"}, false, {"b.jpeg"}, &prompts));
         QVERIFY(prompts.questions.isEmpty());
         QCOMPARE(failed.size(), 1);
         QVERIFY(failed.first().startsWith(tree.path("b.jpeg")));
@@ -467,13 +468,13 @@ private slots:
                             "A/.hidden/h.jpeg=h"});
         QStringList visited;
         QDir::setCurrent(QDir::rootPath());
-        const QStringList failed =
-            tools::walkForTool(tree.path("A"), true, {}, platform::NamePattern("*.*"),
-                               [&](const QString &folder, const QStringList &files, QStringList &) {
-                                   visited.append(QDir(tree.path()).relativeFilePath(folder) +
-                                                  u':' + files.join(u','));
-                                   QCOMPARE(QDir::currentPath(), QDir(folder).canonicalPath());
-                               });
+        const platform::Failures failed = tools::walkForTool(
+            tree.path("A"), true, {}, platform::NamePattern("*.*"),
+            [&](const QString &folder, const QStringList &files, platform::Failures &) {
+                visited.append(QDir(tree.path()).relativeFilePath(folder) + u':' +
+                               files.join(u','));
+                QCOMPARE(QDir::currentPath(), QDir(folder).canonicalPath());
+            });
         QVERIFY(failed.isEmpty());
         QCOMPARE(visited, (QStringList{"A/B/B1:b1.jpeg", "A/B:b.jpeg", "A/C:c.jpeg", "A:a.jpeg"}));
         QCOMPARE(QDir::currentPath(), QDir(tree.path("A")).canonicalPath());
@@ -493,8 +494,8 @@ private slots:
         const testing::Tree tree({"K.JPG=upper", "K.jpg=lower"});
         testing::ScriptedPrompts prompts;
         prompts.answers = {true};
-        const QStringList failed =
-            tools::applyExtension(tree.path(), {"jpg", "gif"}, true, {}, &prompts);
+        const QStringList failed = testing::failureLines(
+            tools::applyExtension(tree.path(), {"jpg", "gif"}, true, {}, &prompts));
         QVERIFY(prompts.questions.isEmpty());
         QCOMPARE(failed, QStringList{tree.path("K.jpg") +
                                      QStringLiteral(": Another file was just renamed to "
@@ -516,12 +517,12 @@ private slots:
             return listing;
         };
         testing::ScriptedPrompts prompts;
-        const QStringList failed = tools::walkForTool(
+        const QStringList failed = testing::failureLines(tools::walkForTool(
             tree.path("A"), true, {}, platform::NamePattern("*.*"),
-            [&](const QString &folder, const QStringList &files, QStringList &failures) {
+            [&](const QString &folder, const QStringList &files, platform::Failures &failures) {
                 tools::renameFiles(folder, files, {"jpeg", "jpg"}, &prompts, failures);
             },
-            lister);
+            lister));
         QCOMPARE(failed.size(), 2);
         QVERIFY(failed.at(0).startsWith(tree.path("A/B")));
         QVERIFY(failed.at(1).startsWith(tree.path("A/C/c.jpeg")));
@@ -537,13 +538,14 @@ private slots:
                                   "outside/o.jpeg=o", "A/o.jpeg->../outside/o.jpeg"});
         QStringList visited;
         tools::walkForTool(tree.path("A"), true, {}, platform::NamePattern("*.*"),
-                           [&](const QString &folder, const QStringList &, QStringList &) {
+                           [&](const QString &folder, const QStringList &, platform::Failures &) {
                                visited.append(QDir(tree.path()).relativeFilePath(folder));
                            });
         QCOMPARE(visited, (QStringList{"A/B", "A"}));
 
         testing::ScriptedPrompts prompts;
-        QCOMPARE(tools::applyExtension(tree.path("A"), {"jpeg", "jpg"}, true, {}, &prompts),
+        QCOMPARE(testing::failureLines(
+                     tools::applyExtension(tree.path("A"), {"jpeg", "jpg"}, true, {}, &prompts)),
                  QStringList());
         // The link to a file is renamed itself; what it leads to keeps its name.
         QCOMPARE(tree.now(),
@@ -566,7 +568,8 @@ private slots:
         QVERIFY(testing::endWithBrokenLink(tree.path("A/B"), looping));
         tree.before = tree.now();
         testing::ScriptedPrompts prompts;
-        QCOMPARE(tools::applyExtension(tree.path("A"), {"jpeg", "jpg"}, true, {}, &prompts),
+        QCOMPARE(testing::failureLines(
+                     tools::applyExtension(tree.path("A"), {"jpeg", "jpg"}, true, {}, &prompts)),
                  QStringList());
         QCOMPARE(tree.now().value("A/B/b.jpg"), tree.before.value("A/B/b.jpeg"));
     }

@@ -258,6 +258,32 @@ private slots:
         QVERIFY(files->selectedRows().isEmpty());
     }
 
+    // What failed is named with the file's own name and the reason whole, also deep
+    // in a long path.
+    void failuresAreNamedWhole()
+    {
+        Program p;
+        const QString deep = QStringLiteral("a-long-folder-name-").repeated(4) + u'/';
+        const QString folder = deep.repeated(3);
+        QVERIFY(QDir(p.dir.path()).mkpath(folder));
+        testing::writeFile(p.dir, folder + QStringLiteral("K.JPG"), "upper");
+        testing::writeFile(p.dir, folder + QStringLiteral("K.jpg"), "lower");
+        auto *tool = p.open<ExtensionWindow>(Command::ChangeExtension);
+        QVERIFY(tool->browser().openFolder(p.dir.filePath(folder)));
+        child<QLineEdit>(tool, "txtExtFrom")->setText(QStringLiteral("jpg"));
+        child<QLineEdit>(tool, "txtExtTo")->setText(QStringLiteral("gif"));
+        child<FileListView>(tool, "filExt")->selectAll();
+        child<QPushButton>(tool, "cmdApply")->click();
+        QCOMPARE(p.prompts.questions, QStringList());
+        QCOMPARE(p.prompts.messages.size(), 1);
+        const QString message = p.prompts.messages.first();
+        QVERIFY2(message.endsWith(QStringLiteral(
+                     "/K.jpg: Another file was just renamed to \"K.gif\"; this one was left as "
+                     "it is.")),
+                 qPrintable(message));
+        QVERIFY(message.contains(QChar(0x2026)));
+    }
+
     // OK applies, then discards the window: the next opening starts from the defaults.
     // Opening it again while it is open keeps what was typed.
     void okAppliesAndDiscards()
