@@ -152,7 +152,14 @@ std::optional<Header> readHeader(const Bytes &b, DecodeFailure *failure)
         return std::nullopt;
     }
     if (!known) {
-        *failure = DecodeFailure::Unsupported;
+        // A depth or compression the format defines (JPEG or PNG inside, 64 bits a
+        // pixel, CMYK) is a kind this reader does not take; any other value is damage.
+        const bool defined =
+            (h.bitsPerPixel == 0 || h.bitsPerPixel == 1 || h.bitsPerPixel == 2 ||
+             h.bitsPerPixel == 4 || h.bitsPerPixel == 8 || h.bitsPerPixel == 16 ||
+             h.bitsPerPixel == 24 || h.bitsPerPixel == 32 || h.bitsPerPixel == 64) &&
+            (h.compression <= AlphaBitFields || (h.compression >= 11 && h.compression <= 13));
+        *failure = defined ? DecodeFailure::Unsupported : DecodeFailure::Damaged;
         return std::nullopt;
     }
     return h;

@@ -5,7 +5,10 @@
 #include "imaging/fit.h"
 
 #include <QThread>
+#include <algorithm>
+#include <array>
 #include <libheif/heif.h>
+#include <limits>
 #include <memory>
 
 namespace vantaloop::heif {
@@ -115,8 +118,18 @@ DecodedPicture decode(QByteArrayView data, QSize fitInto, qint64 limit)
         return decodeFailed(DecodeFailure::NoMemory);
     // Tiles of a grid (a phone's photo is one) are decoded side by side.
     heif_context_set_max_decoding_threads(context.get(), QThread::idealThreadCount());
+    // Read whatever size the file declares: the memory rule below refuses it with that
+    // size named, where the library's own limit (32,768 a side) would refuse it
+    // unnamed. Reading allocates nothing by the size; the decode is limited again.
+    heif_context_set_maximum_image_size_limit(context.get(), std::numeric_limits<int>::max());
     heif_error error = heif_context_read_from_memory_without_copy(context.get(), data.data(),
                                                                   size_t(data.size()), nullptr);
+    // A file whose major brand the library reads, refused for its brands, has a
+    // damaged list of them: it is no kind of HEIF that cannot be read.
+    if (error.code == heif_error_Unsupported_filetype && data.size() >= 12 &&
+        std::ranges::any_of(std::array{"heic", "heix", "mif1", "avif"},
+                            [&data](const char *brand) { return data.sliced(8, 4) == brand; }))
+        return decodeFailed(DecodeFailure::Damaged);
     if (error.code != heif_error_Ok)
         return failedFor(error);
     heif_image_handle *primary = nullptr;

@@ -125,6 +125,28 @@ private slots:
                    testing::bytesOf(testing::fixture(QStringLiteral("heif/halves.heic"))), 30000,
                    30000)
             << DecodeFailure::TooLarge << QStringLiteral("30000 × 30000");
+        // Past libheif's own limit of 32,768 a side, refused with the size all the same.
+        const QByteArray heic =
+            testing::bytesOf(testing::fixture(QStringLiteral("heif/halves.heic")));
+        QTest::newRow("heic larger than libheif reads")
+            << testing::heifDeclaring(heic, 40000, 40000) << DecodeFailure::TooLarge
+            << QStringLiteral("40000 × 40000");
+        QTest::newRow("avif larger than libheif reads")
+            << testing::heifDeclaring(
+                   testing::bytesOf(testing::fixture(QStringLiteral("heif/halves.avif"))), 100000,
+                   100000)
+            << DecodeFailure::TooLarge << QStringLiteral("100000 × 100000");
+        // Damage is damage where the header is hit too, not a kind of file not read.
+        QTest::newRow("heic with its brands damaged")
+            << patched(heic, 16, QByteArray("mXf1h?icmZaf", 12)) << DecodeFailure::Damaged
+            << QString();
+        QTest::newRow("bmp with a depth no bmp has")
+            << patched(bmp, 28, QByteArray("\x18\x5a", 2)) << DecodeFailure::Damaged << QString();
+        QTest::newRow("bmp with a compression no bmp has")
+            << patched(bmp, 30, QByteArray("\x5a\0\0\0", 4)) << DecodeFailure::Damaged << QString();
+        // A kind the format has and this program does not read.
+        QTest::newRow("bmp holding a jpeg") << patched(bmp, 28, QByteArray("\0\0\4\0\0\0", 6))
+                                            << DecodeFailure::Unsupported << QString();
         QTest::newRow("jpeg xl too large")
             << testing::jxlDeclaring(16000, 16000) << DecodeFailure::TooLarge
             << QStringLiteral("16000 × 16000");
