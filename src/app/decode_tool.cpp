@@ -4,6 +4,7 @@
 // it writes nothing, prints the reason and exits non-zero.
 #include "app/version.h"
 #include "imaging/picture_decoder.h"
+#include "platform/library_output.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -29,6 +30,8 @@ constexpr char Usage[] =
 
 int main(int argc, char *argv[])
 {
+    // The libraries' own notes on a failure stay out of the tool's messages.
+    vantaloop::platform::watchStandardError();
     // The arguments first, so that help and usage come without the platform's chatter.
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(Usage, stdout);

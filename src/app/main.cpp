@@ -6,6 +6,7 @@
 #include "app/version.h"
 #include "platform/display_platform.h"
 #include "platform/file_names.h"
+#include "platform/library_output.h"
 #include "player/show_screen.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before any thread writes to it: the libraries' own notes stay out of it.
+    vantaloop::platform::watchStandardError();
     using namespace vantaloop;
     // Read before the application exists: --help and --version need no display. The
     // paths are made full before start-up changes the current folder.

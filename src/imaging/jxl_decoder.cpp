@@ -3,6 +3,7 @@
 
 #include "imaging/colour.h"
 #include "imaging/fit.h"
+#include "platform/library_output.h"
 
 #include <QThread>
 #include <algorithm>
@@ -20,6 +21,35 @@ namespace {
 // 32-bit floats: measured at about 16 on a 4-megapixel one, counted as 24.
 constexpr qint64 StillBytesPerPixel = 4;
 constexpr qint64 AnimationBytesPerPixel = 24;
+
+// The library's work on its runner's threads, quiet there as on the calling thread.
+struct QuietJob {
+    void *opaque;
+    JxlParallelRunInit init;
+    JxlParallelRunFunction run;
+};
+
+JxlParallelRetCode quietInit(void *job, size_t threads)
+{
+    const platform::QuietThread quiet;
+    const auto *quietJob = static_cast<const QuietJob *>(job);
+    return quietJob->init(quietJob->opaque, threads);
+}
+
+void quietRun(void *job, uint32_t value, size_t thread)
+{
+    const platform::QuietThread quiet;
+    const auto *quietJob = static_cast<const QuietJob *>(job);
+    quietJob->run(quietJob->opaque, value, thread);
+}
+
+// JxlResizableParallelRunner with every task quiet; it returns when all have run.
+JxlParallelRetCode quietRunner(void *runner, void *opaque, JxlParallelRunInit init,
+                               JxlParallelRunFunction run, uint32_t start, uint32_t end)
+{
+    QuietJob job{opaque, init, run};
+    return JxlResizableParallelRunner(runner, &job, quietInit, quietRun, start, end);
+}
 
 bool isSrgb(const JxlColorEncoding &encoding)
 {
@@ -61,6 +91,9 @@ Decoder::Decoder(QByteArrayView data, qint64 limit, QSize fitInto)
     , m_limit(limit)
     , m_fitInto(fitInto)
 {
+    // Debian's libjxl traces every failure to the standard error stream; the decode
+    // reports it once, in the program's words.
+    const platform::QuietThread quiet;
     Library &library = *m_library;
     library.decoder = JxlDecoderCreate(nullptr);
     library.runner = JxlResizableParallelRunnerCreate(nullptr);
@@ -69,7 +102,7 @@ Decoder::Decoder(QByteArrayView data, qint64 limit, QSize fitInto)
         return;
     }
     const auto *bytes = reinterpret_cast<const uint8_t *>(data.data());
-    if (JxlDecoderSetParallelRunner(library.decoder, JxlResizableParallelRunner, library.runner) !=
+    if (JxlDecoderSetParallelRunner(library.decoder, quietRunner, library.runner) !=
             JXL_DEC_SUCCESS ||
         JxlDecoderSubscribeEvents(library.decoder, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
                                                        JXL_DEC_FRAME | JXL_DEC_FULL_IMAGE) !=
@@ -198,6 +231,7 @@ Decoder::Stop Decoder::run(bool atFrameHeader)
 {
     if (m_failure != DecodeFailure::None)
         return Stop::Failed;
+    const platform::QuietThread quiet;
     Library &library = *m_library;
     for (;;) {
         switch (JxlDecoderProcessInput(library.decoder)) {
