@@ -11,6 +11,12 @@ namespace vantaloop::platform {
 // linked in) and when a folder appears in one, from the system's own change
 // notification: nothing runs while nothing changes. Linux reads inotify; Windows
 // follows QFileSystemWatcher and takes a new file once its size holds still.
+//
+// A folder is watched by its path. When the path no longer holds the folder watched
+// there (deleted, renamed away, its disk taken out), what happens to that folder is
+// no longer told; the nearest folder above the path that still exists is watched
+// instead, and once a folder stands at the path again (made anew, renamed or moved
+// back, the disk put in again) it is watched and folderReturned says so.
 class FolderWatch : public QObject {
     Q_OBJECT
 
@@ -21,13 +27,18 @@ public:
     // False when the system refuses (the folder is gone or cannot be read, too many
     // watches). Watching a folder twice watches it once.
     bool watch(const QString &folder);
-    // Watches nothing any more and lets go of what the system holds for it.
+    // Watches nothing any more, waits for no folder to come back, and lets go of what
+    // the system holds for it.
     void unwatchAll();
+    // The folders watched now (not those waited for).
     int count() const;
 
 signals:
     void fileCompleted(const QString &folder, const QString &name);
     void folderAppeared(const QString &folder, const QString &name);
+    // A folder stands at a watched path again and is watched; what it holds was not
+    // told (it came with the folder).
+    void folderReturned(const QString &folder);
     // More changed at once than the system could queue: some were not told (Linux).
     void changesMissed();
 

@@ -4,10 +4,13 @@
 #include "platform/folder_watch.h"
 #include "platform/name_pattern.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QSet>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace vantaloop::platform {
@@ -20,6 +23,12 @@ constexpr int SettleMilliseconds = 1000;
 } // namespace
 
 struct FolderWatch::Private {
+    explicit Private(FolderWatch *watch)
+        : q(watch)
+    {
+    }
+
+    FolderWatch *q;
     QFileSystemWatcher watcher;
     QHash<QString, QSet<QString>> known; // each folder's names, files and folders
     struct Pending {
@@ -30,6 +39,13 @@ struct FolderWatch::Private {
     QList<Pending> pending;
     // Runs only while a new file waits for its size to hold still.
     QTimer *settle = nullptr;
+    // Watched paths whose folder went, until one stands there again, and the nearest
+    // existing folder above each, watched for its return.
+    QSet<QString> waiting;
+    QSet<QString> anchors;
+
+    void folderChanged(const QString &folder);
+    void takeBackReturned();
 };
 
 namespace {
@@ -47,33 +63,86 @@ QSet<QString> namesIn(const QString &folder)
 
 } // namespace
 
+void FolderWatch::Private::folderChanged(const QString &folder)
+{
+    if (anchors.contains(folder))
+        takeBackReturned();
+    if (!known.contains(folder))
+        return;
+    if (!QFileInfo(folder).isDir()) {
+        // The path no longer holds a folder (deleted, renamed away): waited for.
+        known.remove(folder);
+        watcher.removePath(folder);
+        waiting.insert(folder);
+        takeBackReturned();
+        return;
+    }
+    QSet<QString> &names = known[folder];
+    const FolderListing listing = listFolderNames(folder);
+    QSet<QString> now;
+    for (const FolderEntry &entry : listing.folders) {
+        now.insert(entry.name);
+        if (!names.contains(entry.name))
+            emit q->folderAppeared(folder, entry.name);
+    }
+    for (const FolderEntry &entry : listing.files) {
+        now.insert(entry.name);
+        if (!names.contains(entry.name))
+            pending.append({folder, entry.name, fileStamp(joinPath(folder, entry.name)).size});
+    }
+    names = now;
+    if (!pending.isEmpty() && !settle->isActive())
+        settle->start();
+}
+
+void FolderWatch::Private::takeBackReturned()
+{
+    QStringList back;
+    for (const QString &path : std::as_const(waiting)) {
+        if (QFileInfo(path).isDir())
+            back.append(path);
+    }
+    // Parents first: watching a folder that came back may take back those below it.
+    std::sort(back.begin(), back.end());
+    for (const QString &path : std::as_const(back)) {
+        waiting.remove(path);
+        if (q->watch(path))
+            emit q->folderReturned(path);
+    }
+    // The nearest existing folder above each path still waited for is watched.
+    QSet<QString> wanted;
+    for (const QString &path : std::as_const(waiting)) {
+        QString above = QFileInfo(path).absolutePath();
+        while (!QFileInfo(above).isDir()) {
+            const QString higher = QFileInfo(above).absolutePath();
+            if (higher == above)
+                break;
+            above = higher;
+        }
+        // As the watcher names it back, and as the watched paths are named.
+        if (QFileInfo(above).isDir())
+            wanted.insert(QDir::toNativeSeparators(above));
+    }
+    for (const QString &anchor : anchors - wanted) {
+        if (!known.contains(anchor))
+            watcher.removePath(anchor);
+    }
+    for (const QString &anchor : wanted - anchors) {
+        if (!known.contains(anchor))
+            watcher.addPath(anchor);
+    }
+    anchors = wanted;
+}
+
 FolderWatch::FolderWatch(QObject *parent)
     : QObject(parent)
-    , d(std::make_unique<Private>())
+    , d(std::make_unique<Private>(this))
 {
     d->settle = new QTimer(this);
     d->settle->setSingleShot(true);
     d->settle->setInterval(SettleMilliseconds);
     connect(&d->watcher, &QFileSystemWatcher::directoryChanged, this,
-            [this](const QString &folder) {
-                QSet<QString> &known = d->known[folder];
-                const FolderListing listing = listFolderNames(folder);
-                QSet<QString> now;
-                for (const FolderEntry &entry : listing.folders) {
-                    now.insert(entry.name);
-                    if (!known.contains(entry.name))
-                        emit folderAppeared(folder, entry.name);
-                }
-                for (const FolderEntry &entry : listing.files) {
-                    now.insert(entry.name);
-                    if (!known.contains(entry.name))
-                        d->pending.append(
-                            {folder, entry.name, fileStamp(joinPath(folder, entry.name)).size});
-                }
-                known = now;
-                if (!d->pending.isEmpty() && !d->settle->isActive())
-                    d->settle->start();
-            });
+            [this](const QString &folder) { d->folderChanged(folder); });
     connect(d->settle, &QTimer::timeout, this, [this] {
         QList<Private::Pending> waiting;
         for (Private::Pending &file : std::exchange(d->pending, {})) {
@@ -99,8 +168,10 @@ bool FolderWatch::watch(const QString &folder)
 {
     if (d->known.contains(folder))
         return true;
-    if (!d->watcher.addPath(folder))
+    // A path that is an anchor is in the watcher already.
+    if (!d->anchors.contains(folder) && !d->watcher.addPath(folder))
         return false;
+    d->waiting.remove(folder);
     d->known.insert(folder, namesIn(folder));
     return true;
 }
@@ -110,6 +181,10 @@ void FolderWatch::unwatchAll()
     if (!d->known.isEmpty())
         d->watcher.removePaths(d->known.keys());
     d->known.clear();
+    if (!d->anchors.isEmpty())
+        d->watcher.removePaths(d->anchors.values());
+    d->anchors.clear();
+    d->waiting.clear();
     d->pending.clear();
     d->settle->stop();
 }

@@ -24,6 +24,7 @@ LiveFolders::LiveFolders(SlideListModel *list, PlaybackController *playback,
     connect(m_list, &QAbstractItemModel::modelReset, this, &LiveFolders::listReplaced);
     connect(&m_watch, &platform::FolderWatch::fileCompleted, this, &LiveFolders::fileCompleted);
     connect(&m_watch, &platform::FolderWatch::folderAppeared, this, &LiveFolders::folderAppeared);
+    connect(&m_watch, &platform::FolderWatch::folderReturned, this, &LiveFolders::folderReturned);
     connect(&m_watch, &platform::FolderWatch::changesMissed, this, &LiveFolders::catchUp);
 }
 
@@ -117,21 +118,44 @@ void LiveFolders::fileCompleted(const QString &folder, const QString &name)
 
 void LiveFolders::folderAppeared(const QString &folder, const QString &name)
 {
-    const Watched watched = m_watched.value(folder);
+    const auto watched = m_watched.constFind(folder);
     const QString below = platform::joinPath(folder, name);
-    if (!watched.recursive || platform::isHiddenOrSystem(below))
+    if (watched == m_watched.cend() || !watched->recursive || platform::isHiddenOrSystem(below))
         return;
     // A folder moved in may hold pictures already, and files may have been written
     // into a new one before it was watched.
+    arrived(below, *watched);
+}
+
+void LiveFolders::folderReturned(const QString &folder)
+{
+    // The path the user chose holds a folder again (made anew, renamed or moved back,
+    // its disk put in again): what it holds is new to the list.
+    const auto watched = m_watched.constFind(folder);
+    if (watched != m_watched.cend())
+        arrived(folder, *watched);
+}
+
+void LiveFolders::arrived(const QString &top, const Watched &as)
+{
+    // A copy: watching the folders below changes what m_watched holds, as may be in it.
+    const Watched watched = as;
     const platform::NamePattern pattern(watched.pattern);
+    const auto take = [&](const QString &folder, const platform::FolderListing &listing) {
+        for (const platform::FolderEntry &file : listing.files) {
+            if (FileSource::takes(pattern, file))
+                join(platform::joinPath(folder, file.name));
+        }
+    };
+    if (!watched.recursive) {
+        take(top, platform::listFolderFor(top, pattern));
+        return;
+    }
     walkFolders(
-        below,
+        top,
         [&](const QString &inner, const platform::FolderListing &listing) {
             watchFolder(inner, true, watched.pattern);
-            for (const platform::FolderEntry &file : listing.files) {
-                if (FileSource::takes(pattern, file))
-                    join(platform::joinPath(inner, file.name));
-            }
+            take(inner, listing);
         },
         FileSource::listerFor(pattern));
 }

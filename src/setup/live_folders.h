@@ -20,7 +20,9 @@ class UserPrompts;
 // entries came from joins the list in its sorted place, and a running show reaches it.
 // A folder added recursively brings the folders below it, also those made later; a
 // list opened from a file brings the folders of its entries. Only a file of the types
-// its folder's entries were gathered by joins, once it is complete.
+// its folder's entries were gathered by joins, once it is complete. A folder is
+// watched by its path: deleted or renamed away, it is no longer watched; when a folder
+// stands at the path again, it is watched again and its pictures join as newcomers.
 class LiveFolders : public QObject {
     Q_OBJECT
 
@@ -48,6 +50,7 @@ private:
     void watchFolder(const QString &folder, bool recursive, const QString &pattern);
     void fileCompleted(const QString &folder, const QString &name);
     void folderAppeared(const QString &folder, const QString &name);
+    void folderReturned(const QString &folder);
     // Changes went untold: each watched folder is read again, and the pictures that
     // arrived since it was watched, and the folders, join as if told.
     void catchUp();
@@ -58,6 +61,9 @@ private:
         QString pattern;    // ";" between the patterns of every origin that reaches it
         qint64 sinceNs = 0; // when it began to be watched (platform::arrivedNs's clock)
     };
+    // The pictures in top, and when as is recursive in the folders below it (watched
+    // from now on), join as newcomers.
+    void arrived(const QString &top, const Watched &as);
 
     SlideListModel *m_list;
     PlaybackController *m_playback;

@@ -252,6 +252,93 @@ private slots:
                  (QStringList{"a.jpg", "sub/s.jpg", "sub/t.jpg", "zz1.jpg"}));
     }
 
+    // A folder is watched by its path. Deleted, or renamed away, it is no longer
+    // watched (what is written into it under another name stays out); once a folder
+    // stands at the path again, made anew, renamed or moved back, copied in whole, also
+    // where the folders above it went too, it is watched again and what it holds joins
+    // as newcomers.
+    void aFolderBackAtItsPathIsWatchedAgain_data()
+    {
+        QTest::addColumn<QString>("origin"); // below the session's folder
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("recursive");
+        for (const char *how : {"deleted, made again", "renamed away, made again",
+                                "renamed away and back", "deleted, a tree moved in its place"})
+            QTest::newRow(how) << "shots" << QString::fromLatin1(how) << true;
+        QTest::newRow("deleted with the folders above, made again")
+            << "above/shots"
+            << "deleted above, made again" << true;
+        QTest::newRow("this folder alone, deleted, made again") << "shots"
+                                                                << "deleted, made again" << false;
+    }
+    void aFolderBackAtItsPathIsWatchedAgain()
+    {
+        QFETCH(QString, origin);
+        QFETCH(QString, how);
+        QFETCH(bool, recursive);
+        Live live;
+        QVERIFY(QDir(live.dir.path()).mkpath(origin + QStringLiteral("/inner")));
+        const QString kept = live.picture(origin + QStringLiteral("/kept.jpg"));
+        live.picture(origin + QStringLiteral("/inner/deep.jpg"));
+        const QString folder = live.path(origin);
+        if (recursive) {
+            live.name({folder});
+        } else {
+            QVERIFY(live.session.fileSource().browser().openFolder(folder));
+            live.session.setup().addGathered(live.session.fileSource().gather(false, {0}));
+        }
+        QCOMPARE(live.list.paths().contains(kept), true);
+        const int watching = live.live.watchedCount();
+        const QString away = live.elsewhere.filePath(QStringLiteral("away"));
+
+        QDir root(live.dir.path());
+        QStringList joining; // what must join once the folder is back
+        if (how == QLatin1String("deleted, made again")) {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(root.mkpath(origin));
+        } else if (how == QLatin1String("deleted above, made again")) {
+            QVERIFY(QDir(live.path(QStringLiteral("above"))).removeRecursively());
+            QVERIFY(root.mkpath(origin));
+        } else if (how == QLatin1String("renamed away, made again")) {
+            QVERIFY(root.rename(folder, away));
+            // Written into the folder under its new name: not the path watched.
+            testing::writePicture(live.elsewhere, QStringLiteral("away/gone.jpg"), {4, 3}, "JPEG");
+            QVERIFY(root.mkpath(origin));
+        } else if (how == QLatin1String("renamed away and back")) {
+            QVERIFY(root.rename(folder, away));
+            testing::writePicture(live.elsewhere, QStringLiteral("away/meanwhile.jpg"), {4, 3},
+                                  "JPEG");
+            QVERIFY(root.rename(away, folder));
+            joining << live.path(origin + QStringLiteral("/meanwhile.jpg"));
+            if (recursive)
+                joining << live.path(origin + QStringLiteral("/inner/deep.jpg"));
+        } else {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(QDir(live.elsewhere.path()).mkpath(QStringLiteral("tree/below")));
+            testing::writePicture(live.elsewhere, QStringLiteral("tree/t.jpg"), {4, 3}, "JPEG");
+            testing::writePicture(live.elsewhere, QStringLiteral("tree/below/b.jpg"), {4, 3},
+                                  "JPEG");
+            QVERIFY(root.rename(live.elsewhere.filePath(QStringLiteral("tree")), folder));
+            joining << live.path(origin + QStringLiteral("/t.jpg"));
+            if (recursive)
+                joining << live.path(origin + QStringLiteral("/below/b.jpg"));
+        }
+        // Written once the folder is back, after it was watched or before.
+        joining << live.picture(origin + QStringLiteral("/new.jpg"));
+        for (const QString &path : std::as_const(joining))
+            QTRY_VERIFY2(live.list.paths().contains(path), qPrintable(path));
+        if (recursive && how != QLatin1String("renamed away and back")) {
+            QVERIFY(root.mkpath(origin + QStringLiteral("/later")));
+            const QString later = live.picture(origin + QStringLiteral("/later/l.jpg"));
+            QTRY_VERIFY(live.list.paths().contains(later));
+        }
+        for (const QString &path : live.list.paths())
+            QVERIFY2(!path.contains(QStringLiteral("gone.jpg")), qPrintable(path));
+        QVERIFY(live.live.watchedCount() >= (recursive ? 2 : 1));
+        QVERIFY(live.live.watchedCount() <= watching + 1);
+        QVERIFY(live.fakes.prompts.messages.isEmpty());
+    }
+
     // A list at its limit takes no newcomer and says so once.
     void aFullListTakesNoneAndSaysSoOnce()
     {
