@@ -64,9 +64,9 @@ bool madeFor(const QImage &image, const QByteArray &iccProfile)
     constexpr qsizetype ColourSpaceAt = 16;
     if (iccProfile.size() < HeaderSize)
         return false;
-    const auto pixels =
-        cmsColorSpaceSignature(qFromBigEndian<quint32>(iccProfile.constData() + ColourSpaceAt));
-    return pixels == (isGrey(image) ? cmsSigGrayData : cmsSigRgbData);
+    // Compared as a number: any four bytes may stand there, not only the enum's.
+    const auto pixels = qFromBigEndian<quint32>(iccProfile.constData() + ColourSpaceAt);
+    return pixels == quint32(isGrey(image) ? cmsSigGrayData : cmsSigRgbData);
 }
 
 // Grey in sRGB's tone curve, for grey pictures with a grey profile of their own.
