@@ -7,6 +7,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <jxl/decode.h>
 #include <jxl/resizable_parallel_runner.h>
 #include <limits>
@@ -54,10 +55,45 @@ JxlParallelRetCode quietRunner(void *runner, void *opaque, JxlParallelRunInit in
 bool isSrgb(const JxlColorEncoding &encoding)
 {
     const bool grey = encoding.color_space == JXL_COLOR_SPACE_GRAY;
-    return (grey || encoding.color_space == JXL_COLOR_SPACE_RGB) &&
-           encoding.white_point == JXL_WHITE_POINT_D65 &&
-           (grey || encoding.primaries == JXL_PRIMARIES_SRGB) &&
-           encoding.transfer_function == JXL_TRANSFER_FUNCTION_SRGB;
+    if ((!grey && encoding.color_space != JXL_COLOR_SPACE_RGB) ||
+        encoding.white_point != JXL_WHITE_POINT_D65 ||
+        (!grey && encoding.primaries != JXL_PRIMARIES_SRGB))
+        return false;
+    // A pure 2.2 gamma (cjxl takes it from a PNG's gAMA, which ImageMagick writes into
+    // every file) is sRGB, as in every format.
+    constexpr double Gamma22 = 1 / 2.2;
+    return encoding.transfer_function == JXL_TRANSFER_FUNCTION_SRGB ||
+           (encoding.transfer_function == JXL_TRANSFER_FUNCTION_GAMMA &&
+            std::abs(encoding.gamma - Gamma22) < 0.0005);
+}
+
+// The code points of a colour picture of a high dynamic range, where its primaries
+// have one.
+std::optional<colour::CodePoints> hdrCodePoints(const JxlColorEncoding &encoding)
+{
+    if (encoding.color_space != JXL_COLOR_SPACE_RGB ||
+        (encoding.transfer_function != JXL_TRANSFER_FUNCTION_PQ &&
+         encoding.transfer_function != JXL_TRANSFER_FUNCTION_HLG))
+        return std::nullopt;
+    // libjxl's numbers for transfers are H.273's; its primaries' are too, but for P3,
+    // which H.273 tells apart by the white point.
+    const int transfer = int(encoding.transfer_function);
+    const bool d65 = encoding.white_point == JXL_WHITE_POINT_D65;
+    switch (encoding.primaries) {
+    case JXL_PRIMARIES_SRGB:
+    case JXL_PRIMARIES_2100:
+        if (d65)
+            return colour::CodePoints{int(encoding.primaries), transfer};
+        return std::nullopt;
+    case JXL_PRIMARIES_P3:
+        if (d65)
+            return colour::CodePoints{12, transfer};
+        if (encoding.white_point == JXL_WHITE_POINT_DCI)
+            return colour::CodePoints{11, transfer};
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -176,34 +212,67 @@ bool Decoder::takeHeader()
     return true;
 }
 
-void Decoder::takeColours()
+bool Decoder::takeColours()
 {
     Library &library = *m_library;
-    // Pictures stored in the library's own colours (lossy ones) are made sRGB by the
-    // library itself; the rest keep the file's colours, which are turned afterwards.
-    JxlColorEncoding srgb{};
-    srgb.color_space =
+    // Pictures stored in the library's own colours (lossy ones) are asked of the
+    // library in sRGB, but for those whose file's encoding is sRGB by another name or
+    // of a high dynamic range: those come in that encoding, as lossless ones do, the
+    // first taken as sRGB, the second tone-mapped here. The rest keep the file's
+    // colours, which are turned afterwards.
+    JxlColorEncoding wanted{};
+    wanted.color_space =
         library.info.num_color_channels == 1 ? JXL_COLOR_SPACE_GRAY : JXL_COLOR_SPACE_RGB;
-    srgb.white_point = JXL_WHITE_POINT_D65;
-    srgb.primaries = JXL_PRIMARIES_SRGB;
-    srgb.transfer_function = JXL_TRANSFER_FUNCTION_SRGB;
-    srgb.rendering_intent = JXL_RENDERING_INTENT_PERCEPTUAL;
-    JxlDecoderSetPreferredColorProfile(library.decoder, &srgb);
+    wanted.white_point = JXL_WHITE_POINT_D65;
+    wanted.primaries = JXL_PRIMARIES_SRGB;
+    wanted.transfer_function = JXL_TRANSFER_FUNCTION_SRGB;
+    wanted.rendering_intent = JXL_RENDERING_INTENT_PERCEPTUAL;
+    JxlColorEncoding original{};
+    if (JxlDecoderGetColorAsEncodedProfile(library.decoder, nullptr,
+                                           JXL_COLOR_PROFILE_TARGET_ORIGINAL,
+                                           &original) == JXL_DEC_SUCCESS &&
+        (isSrgb(original) || hdrCodePoints(original)))
+        wanted = original;
+    JxlDecoderSetPreferredColorProfile(library.decoder, &wanted);
     JxlColorEncoding data{};
     if (JxlDecoderGetColorAsEncodedProfile(library.decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
-                                           &data) == JXL_DEC_SUCCESS &&
-        isSrgb(data))
-        return;
+                                           &data) == JXL_DEC_SUCCESS) {
+        if (isSrgb(data))
+            return true;
+        m_codePoints = hdrCodePoints(data);
+        if (m_codePoints)
+            return takeDepthForHdr();
+    }
     size_t size = 0;
     if (JxlDecoderGetICCProfileSize(library.decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
                                     &size) != JXL_DEC_SUCCESS ||
         size == 0)
-        return;
+        return true;
     QByteArray profile(qsizetype(size), Qt::Uninitialized);
     if (JxlDecoderGetColorAsICCProfile(library.decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
                                        reinterpret_cast<uint8_t *>(profile.data()),
                                        size) == JXL_DEC_SUCCESS)
         m_profile = std::move(profile);
+    return true;
+}
+
+bool Decoder::takeDepthForHdr()
+{
+    // Sixteen bits a channel until the picture is tone-mapped: eight bits of PQ band.
+    Library &library = *m_library;
+    const bool alpha = library.info.alpha_bits > 0;
+    library.pixels.data_type = JXL_TYPE_UINT16;
+    library.format = alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64;
+    // Counted again at that depth, with the fitted copy and the 8-bit one it is
+    // tone-mapped into.
+    const QSize shown = m_fitInto.isValid() ? fittedSize(m_size, m_fitInto) : m_size;
+    const qint64 fitted = m_fitInto.isValid() ? imageBytes(shown, library.format) : 0;
+    if (m_data.size() + workingBytes() + fitted + imageBytes(shown, QImage::Format_ARGB32) >
+        m_limit) {
+        m_failure = DecodeFailure::TooLarge;
+        return false;
+    }
+    return true;
 }
 
 bool Decoder::giveOutputBuffer()
@@ -240,7 +309,8 @@ Decoder::Stop Decoder::run(bool atFrameHeader)
                 return Stop::Failed;
             break;
         case JXL_DEC_COLOR_ENCODING:
-            takeColours();
+            if (!takeColours())
+                return Stop::Failed;
             break;
         case JXL_DEC_FRAME: {
             JxlFrameHeader header{};
@@ -282,7 +352,10 @@ std::optional<Frame> Decoder::nextFrameAsStored()
 
 void Decoder::toSrgb(QImage &image) const
 {
-    colour::toSrgb(image, m_profile);
+    if (m_codePoints)
+        colour::toSrgb(image, *m_codePoints);
+    else
+        colour::toSrgb(image, m_profile);
 }
 
 std::optional<Frame> Decoder::nextFrame()

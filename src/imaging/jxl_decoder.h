@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "imaging/colour.h"
 #include "imaging/decoded_picture.h"
 #include "imaging/frame_source.h"
 
@@ -8,6 +9,7 @@
 #include <QByteArrayView>
 #include <QSize>
 #include <memory>
+#include <optional>
 
 // JPEG XL through libjxl, still and animated, on the library's own thread runner.
 namespace vantaloop::jxl {
@@ -51,7 +53,8 @@ private:
     // of the file or a failure.
     Stop run(bool atFrameHeader);
     bool takeHeader();
-    void takeColours();
+    bool takeColours();
+    bool takeDepthForHdr();
     bool giveOutputBuffer();
 
     std::unique_ptr<Library> m_library;
@@ -59,8 +62,9 @@ private:
     qint64 m_limit = 0;
     QSize m_fitInto;
     QSize m_size;
-    QImage m_output;      // the frame being written
-    QByteArray m_profile; // the pixels' colour profile, when not sRGB
+    QImage m_output;                                // the frame being written
+    QByteArray m_profile;                           // the pixels' colour profile, when not sRGB
+    std::optional<colour::CodePoints> m_codePoints; // an HDR picture's, tone-mapped
     int m_showings = 1;
     int m_frameDelayMs = 0;
     double m_msPerTick = 0;

@@ -94,8 +94,7 @@ Inflated inflated(QByteArrayView data, bool gzip, qsizetype cap, QByteArray &out
 struct PngColours {
     bool profile = false; // iCCP: Qt's colour space, or the bytes below
     QByteArray iccProfile;
-    bool hasCodePoints = false; // cICP, which comes before a profile
-    QColorSpace codePoints;     // invalid for sRGB
+    std::optional<colour::CodePoints> codePoints; // cICP, which comes before a profile
 };
 
 // The most an ICC profile may unpack to, as libpng bounds a chunk.
@@ -120,8 +119,7 @@ PngColours pngColours(QByteArrayView data)
                 inflated(body.sliced(end + 2), false, LargestProfile, profile) == Inflated::Whole)
                 colours.iccProfile = std::move(profile);
         } else if (kind == "cICP" && length == 4) {
-            colours.hasCodePoints = true;
-            colours.codePoints = colour::fromCodePoints(uchar(body[0]), uchar(body[1]));
+            colours.codePoints = colour::CodePoints{uchar(body[0]), uchar(body[1])};
         }
         at += 12 + qsizetype(length);
     }
@@ -351,11 +349,17 @@ DecodedPicture decode(const QByteArray &data, const QByteArray &format, QSize fi
         return readFailure(reader);
     if (peakThroughQt(data.size(), result.image.size(), result.image.format()) + canvas > limit)
         return decodeFailed(DecodeFailure::TooLarge, result.image.size());
-    if (result.image.format() != shownFormat(result.image)) {
+    const PngColours colours = format == "png" ? pngColours(data) : PngColours();
+    // An HDR picture is tone-mapped from its full depth (into the 8-bit copy counted
+    // above), before it is fitted.
+    const bool highDynamicRange =
+        colours.codePoints && colour::isHighDynamicRange(*colours.codePoints);
+    if (highDynamicRange)
+        colour::toSrgb(result.image, *colours.codePoints);
+    else if (result.image.format() != shownFormat(result.image))
         result.image.convertTo(shownFormat(result.image));
-        if (result.image.isNull())
-            return decodeFailed(DecodeFailure::NoMemory);
-    }
+    if (result.image.isNull())
+        return decodeFailed(DecodeFailure::NoMemory);
     result.naturalSize = result.image.size();
     result.animated = animated;
     // Fitted first, so that the colours of the smaller picture are turned.
@@ -365,9 +369,10 @@ DecodedPicture decode(const QByteArray &data, const QByteArray &format, QSize fi
         colour::toSrgb(result.image, space);
         return result;
     }
-    const PngColours colours = pngColours(data);
-    if (colours.hasCodePoints)
-        colour::toSrgb(result.image, colours.codePoints);
+    if (highDynamicRange)
+        return result;
+    if (colours.codePoints)
+        colour::toSrgb(result.image, *colours.codePoints);
     else if (colours.profile && space.isValid())
         colour::toSrgb(result.image, space);
     else if (colours.profile)

@@ -23,12 +23,12 @@ PlaybackController::PlaybackController(SlideListModel *list, QItemSelectionModel
     connect(&m_timer, &QTimer::timeout, this, &PlaybackController::timerTick);
     // Rows are numbers: once the list changes, the shuffled order means other slides.
     const auto listChanged = [this] {
-        m_shuffleFresh = false;
+        m_order.listChanged();
     };
     connect(m_list, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) {
                 if (!m_joining) {
-                    m_shuffleFresh = false;
+                    m_order.listChanged();
                     return;
                 }
                 for (int row = first; row <= last; ++row)
@@ -42,25 +42,23 @@ PlaybackController::PlaybackController(SlideListModel *list, QItemSelectionModel
 
 void PlaybackController::setShuffle(bool shuffle)
 {
-    const bool changed = shuffle != m_shuffleOn;
-    m_shuffleOn = shuffle;
-    m_shuffleFresh = false;
+    const bool changed = shuffle != m_order.shuffle();
+    m_order.setShuffle(shuffle);
     if (changed)
         lookAheadAgain();
 }
 
 void PlaybackController::setAtEnd(AtEnd atEnd)
 {
-    const bool changed = atEnd != m_atEnd;
-    m_atEnd = atEnd;
+    const bool changed = atEnd != m_order.atEnd();
+    m_order.setAtEnd(atEnd);
     if (changed)
         lookAheadAgain();
 }
 
 void PlaybackController::setRandomSource(ShuffleOrder::RandomSource random)
 {
-    m_shuffle = ShuffleOrder(std::move(random));
-    m_shuffleFresh = false;
+    m_order.setRandomSource(std::move(random));
 }
 
 bool PlaybackController::listIsEmpty() const
@@ -96,30 +94,28 @@ void PlaybackController::unmarkCurrent()
         m_selection->select(m_list->index(m_currentIndex), QItemSelectionModel::Deselect);
 }
 
-void PlaybackController::playForward()
+void PlaybackController::startPlay(PlayState direction, const std::function<void()> &move)
 {
     if (listIsEmpty())
         return;
-    setPlayState(PlayState::Forward);
+    setPlayState(direction);
     m_timer.stop();
-    step(+1, true);
+    move();
     if (m_display)
         m_display->bringToTop();
+    // With a transition the countdown starts once the slide is on screen.
     if (m_transition == TransitionStyle::None)
         m_timer.start();
 }
 
+void PlaybackController::playForward()
+{
+    startPlay(PlayState::Forward, [this] { step(+1, true); });
+}
+
 void PlaybackController::playBackward()
 {
-    if (listIsEmpty())
-        return;
-    setPlayState(PlayState::Backward);
-    m_timer.stop();
-    step(-1, true);
-    if (m_display)
-        m_display->bringToTop();
-    if (m_transition == TransitionStyle::None)
-        m_timer.start();
+    startPlay(PlayState::Backward, [this] { step(-1, true); });
 }
 
 void PlaybackController::pausePlay()
@@ -147,49 +143,9 @@ void PlaybackController::stopPlay()
     writeIndexText(QStringLiteral("0"));
 }
 
-void PlaybackController::followShuffle()
-{
-    const int count = m_list->count();
-    if (!m_shuffleFresh || m_shuffle.count() != count) {
-        m_shuffle.restart(count, m_currentIndex);
-        m_shuffleFresh = true;
-    } else if (m_shuffle.current() != m_currentIndex) {
-        if (m_currentIndex >= 0)
-            m_shuffle.jumpTo(m_currentIndex);
-        else
-            m_shuffle.restart(count, -1);
-    }
-}
-
-int PlaybackController::stepTarget(int delta, bool startOver)
-{
-    const int count = m_list->count();
-    // With no slide on screen there is no end to pass.
-    const bool wraps = startOver || m_atEnd == AtEnd::Restart || m_currentIndex < 0;
-    if (!m_shuffleOn) {
-        const int next = m_currentIndex + delta;
-        if (next >= count)
-            return wraps ? 0 : -1;
-        if (next < 0)
-            return wraps ? count - 1 : -1;
-        return next;
-    }
-    followShuffle();
-    if (delta > 0 || m_currentIndex < 0)
-        return m_shuffle.atRoundEnd() && !wraps ? -1 : m_shuffle.next();
-    if (const int before = m_shuffle.previous(); before >= 0)
-        return before;
-    if (!wraps)
-        return -1;
-    // Before the first slide played, back goes on in list order.
-    const int before = (m_currentIndex - 1 + count) % count;
-    m_shuffle.playBefore(before);
-    return before;
-}
-
 void PlaybackController::step(int delta, bool startOver)
 {
-    const int next = stepTarget(delta, startOver);
+    const int next = m_order.stepTarget(m_list->count(), m_currentIndex, delta, startOver);
     if (next < 0) {
         // The end of the list, where the show stops: the slide stays on screen.
         if (m_playState == PlayState::Forward || m_playState == PlayState::Backward) {
@@ -305,47 +261,24 @@ void PlaybackController::slideShown(const QString &path)
     m_onScreen = path;
     lookAhead(index);
     emit slideOnScreen(index, path);
-    prefetch(index);
+    prefetch();
 }
 
 void PlaybackController::lookAhead(int index)
 {
-    // The slides a tick or a step will most likely want next are decoded ahead, the
-    // next in the play direction first. Where the show stops at the end, that one is
-    // still decoded (Play starts over) though no tick will show it.
-    const int count = m_list->count();
-    const bool backward = m_playState == PlayState::Backward;
-    m_ahead = -1;
-    m_behind = -1;
-    bool endsHere = false;
-    if (count > 1 && m_shuffleOn) {
-        followShuffle();
-        const int next = m_shuffle.peekNext();
-        const int before = m_shuffle.peekPrevious();
-        m_ahead = backward ? before : next;
-        m_behind = backward ? next : before;
-        endsHere = !backward && m_shuffle.atRoundEnd();
-    } else if (count > 1) {
-        const int direction = backward ? -1 : 1;
-        m_ahead = (index + direction + count) % count;
-        endsHere = index + direction < 0 || index + direction >= count;
-        if (count > 2)
-            m_behind = (index - direction + count) % count;
-    }
-    const bool shownNext =
-        m_ahead >= 0 && m_ahead != index && !(endsHere && m_atEnd == AtEnd::Stop);
-    m_upcomingPath = shownNext ? m_list->path(m_ahead) : QString();
+    const PlayOrder::Ahead ahead =
+        m_order.ahead(m_list->count(), index, m_playState == PlayState::Backward);
+    m_upcomingPath = ahead.tickShowsNext ? m_list->path(ahead.next) : QString();
+    m_decodeAhead = ahead.decode;
 }
 
-void PlaybackController::prefetch(int index)
+void PlaybackController::prefetch()
 {
     if (!m_display || m_list->count() < 2)
         return;
     QStringList upcoming;
-    for (const int row : {m_ahead, m_behind}) {
-        if (row >= 0 && row != index)
-            upcoming.append(m_list->path(row));
-    }
+    for (const int row : std::as_const(m_decodeAhead))
+        upcoming.append(m_list->path(row));
     m_display->prefetch(upcoming);
 }
 
@@ -359,7 +292,7 @@ void PlaybackController::lookAheadAgain()
     lookAhead(m_currentIndex);
     if (m_upcomingPath != before) {
         emit upcomingChanged(m_upcomingPath);
-        prefetch(m_currentIndex);
+        prefetch();
     }
 }
 
@@ -415,16 +348,10 @@ void PlaybackController::showEntry(int row)
 
 void PlaybackController::playFrom(int row)
 {
-    if (listIsEmpty())
-        return;
-    setPlayState(PlayState::Forward);
-    m_timer.stop();
-    unmarkCurrent();
-    showEntry(row);
-    if (m_display)
-        m_display->bringToTop();
-    if (m_transition == TransitionStyle::None)
-        m_timer.start();
+    startPlay(PlayState::Forward, [this, row] {
+        unmarkCurrent();
+        showEntry(row);
+    });
 }
 
 void PlaybackController::entriesRemoved()
@@ -452,8 +379,7 @@ bool PlaybackController::joinEntry(const QString &path)
 
 void PlaybackController::entryJoined(int row)
 {
-    if (m_shuffleFresh)
-        m_shuffle.insert(row);
+    m_order.joined(row);
     if (m_currentIndex < row)
         return;
     const bool numberShown = m_indexText == QString::number(m_currentIndex + 1);

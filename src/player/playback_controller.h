@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/play_order.h"
 #include "player/show_settings.h"
-#include "player/shuffle_order.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 class QItemSelectionModel;
 
@@ -47,9 +48,9 @@ public:
     // end, a playing show pauses on its last slide (its first, played backward), and
     // Next and Previous go no further; Play and Back start it over.
     void setShuffle(bool shuffle);
-    bool shuffle() const { return m_shuffleOn; }
+    bool shuffle() const { return m_order.shuffle(); }
     void setAtEnd(AtEnd atEnd);
-    AtEnd atEnd() const { return m_atEnd; }
+    AtEnd atEnd() const { return m_order.atEnd(); }
     // random: where the shuffled order takes its random numbers (tests give their own).
     void setRandomSource(ShuffleOrder::RandomSource random);
 
@@ -125,18 +126,15 @@ private:
     void writeIndexText(const QString &text);
     void setPlayState(PlayState state);
     void unmarkCurrent();
+    // The three ways of starting play: the state, the first slide (move), the window
+    // brought up and the countdown started.
+    void startPlay(PlayState direction, const std::function<void()> &move);
     // Moves by one slide; startOver: past the end of the list even when the show
     // stops there.
     void step(int delta, bool startOver = false);
-    // The slide a step reaches, -1 when it would pass the end where the show stops.
-    int stepTarget(int delta, bool startOver);
-    // The shuffled order, started afresh when the list changed and told of a slide the
-    // user chose.
-    void followShuffle();
-    // What comes after the slide at index, in the play order and direction (m_ahead,
-    // m_behind, upcomingPath), and decoding those ahead.
+    // What comes after the slide at index (upcomingPath, what is decoded ahead).
     void lookAhead(int index);
-    void prefetch(int index);
+    void prefetch();
     // The same again for the slide on screen, after a choice that changes it.
     void lookAheadAgain();
     // The steps of showing a slide that wait until its picture is on screen.
@@ -150,11 +148,8 @@ private:
     QItemSelectionModel *m_selection;
     SlideDisplay *m_display = nullptr;
     QTimer m_timer;
-    ShuffleOrder m_shuffle;
-    bool m_shuffleOn = false;
-    bool m_shuffleFresh = false; // the order is over the list as it is now
-    bool m_joining = false;      // rows inserted now keep the current slide
-    AtEnd m_atEnd = AtEnd::Restart;
+    PlayOrder m_order;
+    bool m_joining = false; // rows inserted now keep the current slide
     TransitionStyle m_transition = TransitionStyle::None;
     int m_transitionMs = DefaultTransitionMs;
     int m_currentIndex = -1;
@@ -162,9 +157,8 @@ private:
     QString m_indexText;
     QString m_fileLabel = QStringLiteral("File Name");
     QString m_upcomingPath;
-    QString m_onScreen; // the slide on screen, while one is
-    int m_ahead = -1;   // the row a tick shows next, or a step back
-    int m_behind = -1;  // the row a step against the play direction shows
+    QString m_onScreen;       // the slide on screen, while one is
+    QList<int> m_decodeAhead; // the rows worth decoding after the slide on screen
     QString m_timerText = QStringLiteral("1");
     int m_sliderValue = 1;
 };

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer target: the HEIF glue (the brands that tell the format, the sizes checked
-// against the memory rule, libheif's decoded image taken over, turned to Qt's layout,
-// fitted, and its colour profile or code points turned into sRGB) must neither crash
-// nor touch memory it should not. Seeded with tests/fixtures/heif and the colour
+// libFuzzer target: the HEIF glue (the brands that tell the format, the container's
+// boxes read for its transforms, the sizes checked against the memory rule, libheif's
+// decoded image taken over, cropped, fitted, turned, and its colour profile or code
+// points turned into sRGB, tone-mapped where they are HDR) must neither crash nor
+// touch memory it should not. Seeded with tests/fixtures/heif and the colour
 // fixtures' HEIC and AVIF.
 #include "imaging/heif_decoder.h"
 

@@ -85,7 +85,8 @@ private slots:
             QVERIFY(channelDifference(image.pixel(at.right), blue) <= tolerance);
     }
 
-    // A grey picture stays grey, one byte a pixel.
+    // A grey picture stays grey, one byte a pixel, its numbers as stored: its
+    // encoding (gamma 1/2.2, from ImageMagick's PNG) is sRGB's grey.
     void greyJpegXlStaysGrey()
     {
         const DecodedPicture decoded = decodePicture(fixture(QStringLiteral("jxl/grey.jxl")));
@@ -93,8 +94,8 @@ private slots:
         QCOMPARE(decoded.image.format(), QImage::Format_Grayscale8);
         const Halves at = halvesAt(1);
         QCOMPARE(qGray(decoded.image.pixel(at.corner)), 255);
-        QVERIFY(std::abs(qGray(decoded.image.pixel(at.left)) - 51) <= 2);
-        QVERIFY(std::abs(qGray(decoded.image.pixel(at.right)) - 10) <= 2);
+        QCOMPARE(qGray(decoded.image.pixel(at.left)), 54);
+        QCOMPARE(qGray(decoded.image.pixel(at.right)), 18);
     }
 
     // TIFF shows its first page; an animated PNG, which Qt's reader does not play, its
@@ -151,18 +152,69 @@ private slots:
         QVERIFY(channelDifference(decoded.image.pixel(blueAt), blue) <= tolerance);
     }
 
+    // The container's transforms (irot, imir, clap) apply in the order the file lists
+    // them, whatever libheif's version does: one listed before the size (ispe), which
+    // libheif 1.15 takes for the unturned size (refused as damaged before), and one in a
+    // second ipma box, which it leaves undone. Where the halves picture's white corner,
+    // its red and its blue half end up (no blue in the crops of its top-left quarter).
+    void containerTransforms_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("whiteAt");
+        QTest::addColumn<QPoint>("redAt");
+        QTest::addColumn<QPoint>("blueAt");
+        const auto row = [](const char *name, QSize size, QPoint white, QPoint red, QPoint blue) {
+            QTest::newRow(name) << fixture(QStringLiteral("heif/") + QLatin1String(name)) << size
+                                << white << red << blue;
+        };
+        const QSize portrait(16, 24);
+        const QSize landscape(24, 16);
+        row("irot-before-ispe.heic", portrait, {1, 21}, {8, 17}, {7, 5});
+        row("irot-before-ispe.avif", portrait, {1, 21}, {8, 17}, {7, 5});
+        row("irot-in-second-ipma.avif", portrait, {1, 21}, {8, 17}, {7, 5});
+        row("imir-0.avif", landscape, {1, 13}, {6, 7}, {17, 7});
+        row("imir-1.avif", landscape, {21, 1}, {17, 8}, {5, 7});
+        row("irot-2.avif", landscape, {21, 13}, {17, 7}, {5, 7});
+        row("irot-1-imir-0.avif", portrait, {1, 1}, {8, 6}, {7, 17});
+        row("irot-3-imir-1.avif", portrait, {1, 1}, {8, 6}, {7, 17});
+        row("clap-then-irot.heic", QSize(8, 12), {1, 9}, {4, 5}, {});
+        row("irot-then-clap.heic", QSize(8, 12), {1, 9}, {4, 5}, {});
+    }
+    void containerTransforms()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, whiteAt);
+        QFETCH(QPoint, redAt);
+        QFETCH(QPoint, blueAt);
+        const DecodedPicture decoded = decodePicture(path);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        QCOMPARE(decoded.image.size(), size);
+        QCOMPARE(decoded.naturalSize, size);
+        QVERIFY(channelDifference(decoded.image.pixel(whiteAt), white) <= 24);
+        QVERIFY(channelDifference(decoded.image.pixel(redAt), red) <= 24);
+        if (!blueAt.isNull())
+            QVERIFY(channelDifference(decoded.image.pixel(blueAt), blue) <= 24);
+        // Fitted, the turned picture is fitted as shown.
+        const DecodedPicture fitted = decodePicture(path, size / 2);
+        QCOMPARE(fitted.image.size(), size / 2);
+        QVERIFY(channelDifference(fitted.image.pixel(redAt / 2), red) <= 40);
+    }
+
     // A picture tagged with a Display P3 or Adobe RGB profile (turned from sRGB and
-    // tagged by ImageMagick, or encoded from such a PNG by heif-enc and cjxl) shows
-    // what ImageMagick's conversion back to sRGB shows (of what the library's own tool
-    // decodes, where ImageMagick has no reader); a grey profile (gamma 1.8, read by
-    // Little CMS) too.
+    // tagged by ImageMagick, or encoded from such a PNG by heif-enc, avifenc and cjxl),
+    // or whose code points say Display P3 (an AVIF's nclx), shows what Little CMS
+    // turns into sRGB (through ImageMagick, or tificc for HEIF, whose colours
+    // ImageMagick does not read) of what the library's own tool decodes; a grey profile
+    // (gamma 1.8, read by Little CMS) too.
     void colourIsTurnedIntoSrgb_data()
     {
         QTest::addColumn<QString>("name");
         for (const char *name :
              {"display-p3.jpg", "adobe-rgb.jpg", "display-p3.png", "adobe-rgb.png",
               "display-p3.webp", "display-p3.tif", "display-p3.heic", "display-p3.avif",
-              "display-p3.jxl", "grey-gamma-1.8.jpg"})
+              "display-p3-nclx.avif", "display-p3.jxl", "grey-gamma-1.8.jpg"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void colourIsTurnedIntoSrgb()
@@ -175,6 +227,93 @@ private slots:
         // The conversion moves the numbers by up to a hundred steps; it lands within a few.
         QVERIFY2(largestDifference(decoded.image, reference) <= 3,
                  qPrintable(QString::number(largestDifference(decoded.image, reference))));
+    }
+
+    // A profile made for other pixels than the picture's (a grey one on a colour
+    // picture, which Qt takes for a linear RGB space) is passed over: the numbers are
+    // kept as stored, as Qt's readers give them.
+    void profileForOtherPixelsIsPassedOver_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"indexed-with-grey-profile.png", "rgb-with-grey-profile.jpg",
+                                 "rgb-with-grey-profile.tif"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void profileForOtherPixelsIsPassedOver()
+    {
+        QFETCH(QString, name);
+        const QString path = fixture(QStringLiteral("colour/") + name);
+        const DecodedPicture decoded = decodePicture(path);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        const QImage stored(path);
+        QVERIFY(!stored.isNull());
+        QCOMPARE(largestDifference(decoded.image, stored), 0);
+    }
+
+    // A pure 2.2 gamma with sRGB's primaries is sRGB in every format, as PNG's gAMA and
+    // cHRM are: JPEG XL's encoding (cjxl keeps the PNG's), lossless and lossy (whose
+    // reference is what djxl decodes), and an AVIF's code points (transfer 4).
+    void pureGammaWithSrgbPrimariesIsSrgb_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("jpeg xl") << "gamma-2.2-srgb-primaries.jxl"
+                                 << "source.png";
+        QTest::newRow("lossy jpeg xl") << "gamma-2.2-srgb-primaries-lossy.jxl"
+                                       << "gamma-2.2-srgb-primaries-lossy.jxl.srgb.png";
+        QTest::newRow("avif") << "gamma-2.2-srgb-primaries.avif"
+                              << "source.png";
+    }
+    void pureGammaWithSrgbPrimariesIsSrgb()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reference);
+        const DecodedPicture decoded = decodePicture(fixture(QStringLiteral("colour/") + name));
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        const QImage expected(fixture(QStringLiteral("colour/") + reference));
+        QVERIFY(!expected.isNull());
+        QVERIFY2(largestDifference(decoded.image, expected) <= 1,
+                 qPrintable(QString::number(largestDifference(decoded.image, expected))));
+    }
+
+    // Pictures of a high dynamic range (PQ, HLG; BT.2020 primaries) are tone-mapped
+    // into sRGB, not shown with their numbers as they are (washed out): greys from
+    // black to 1,000 nits and colours in and outside sRGB's gamut show what
+    // hdr_patches.py computes from the published formulas, from each library's
+    // encoder (losslessly, so the numbers are known; the lossy JPEG XL's reference is
+    // computed from djxl's decode) and a PNG's cICP.
+    void highDynamicRangeIsToneMapped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("pq avif") << "pq.avif"
+                                 << "pq.srgb.png";
+        QTest::newRow("hlg heic") << "hlg.heic"
+                                  << "hlg.srgb.png";
+        QTest::newRow("pq jpeg xl") << "pq.jxl"
+                                    << "pq.srgb.png";
+        QTest::newRow("lossy hlg jpeg xl") << "hlg-lossy.jxl"
+                                           << "hlg-lossy.jxl.srgb.png";
+        QTest::newRow("pq png") << "pq-cicp.png"
+                                << "pq.srgb.png";
+    }
+    void highDynamicRangeIsToneMapped()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reference);
+        const QString path = fixture(QStringLiteral("colour/") + name);
+        const DecodedPicture decoded = decodePicture(path);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+        QVERIFY(!decoded.image.hasAlphaChannel() || decoded.image.depth() == 32);
+        const QImage expected(fixture(QStringLiteral("colour/") + reference));
+        QVERIFY(!expected.isNull());
+        QVERIFY2(largestDifference(decoded.image, expected) <= 2,
+                 qPrintable(QString::number(largestDifference(decoded.image, expected))));
+        // Fitted, the smaller picture is tone-mapped too: the reference white patch
+        // (203 nits, the sixth grey) at half size.
+        const DecodedPicture fitted = decodePicture(path, QSize(32, 8));
+        QCOMPARE(fitted.image.size(), QSize(32, 8));
+        QVERIFY(channelDifference(fitted.image.pixel(22, 2), expected.pixel(44, 4)) <= 2);
     }
 
     // Fitted, the colours of the smaller picture are turned, as of the whole one.
