@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vantaloop-decode IN OUT.png: decodes a picture exactly as the program does and
 // writes it as PNG, so anyone can check a file the way Vantaloop sees it. On failure
-// it writes nothing, prints the reason and exits non-zero.
+// it writes nothing, prints the reason and exits non-zero. The program also starts it
+// as its decoding helper (--serve, not for people), which decodes the same way shut in
+// a process of its own.
 #include "app/version.h"
 #include "imaging/picture_decoder.h"
+#include "sandbox/decoder_service.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -38,6 +41,15 @@ int main(int argc, char *argv[])
         std::printf("vantaloop-decode %s\n", vantaloop::VersionNumber);
         return 0;
     }
+#ifndef Q_OS_WIN
+    // The program's decoding helper: --serve PARENT-PID, its socket on descriptor 3.
+    if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) {
+        // Fonts for drawings' text, loaded before the helper shuts itself in.
+        qputenv("QT_QPA_PLATFORM", QByteArray("minimal:enable_fonts"));
+        QGuiApplication app(argc, argv);
+        return vantaloop::sandbox::serveDecoding(QByteArray(argv[2]).toLongLong());
+    }
+#endif
     if (argc != 3) {
         std::fputs(Usage, stderr);
         return 2;

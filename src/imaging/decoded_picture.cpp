@@ -70,12 +70,19 @@ DecodedPicture decodeFailed(DecodeFailure failure, QSize size)
                                             .arg(size.width())
                                             .arg(size.height())
                                       : tr("The picture is too large to show.");
+        result.naturalSize = size;
         break;
     case DecodeFailure::NoMemory:
         result.error = tr("There is not enough memory to show the picture.");
         break;
     case DecodeFailure::Stopped:
         result.error = tr("Decoding the picture was stopped.");
+        break;
+    case DecodeFailure::DecoderStopped:
+        result.error = tr("The picture's decoder stopped on this file.");
+        break;
+    case DecodeFailure::DecoderTimedOut:
+        result.error = tr("The picture's decoder did not finish this file in time.");
         break;
     }
     return result;

@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/file_names.h"
+#include "sandbox/decoder_helpers.h"
+#include "sandbox/decoder_protocol.h"
+#include "sandbox/decoder_service.h"
+#include "sandbox/helper_channel_linux.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMutex>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace vantaloop::sandbox {
+
+namespace {
+
+// One helper process and the program's end of its socket.
+struct Helper {
+    pid_t pid = -1;
+    OwnedFd socket;
+    bool ready = false; // its ready message has been read
+};
+
+// Starts a helper; none when it cannot be started.
+std::unique_ptr<Helper> startHelper(const QByteArray &program)
+{
+    int ends[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+        return nullptr;
+    auto helper = std::make_unique<Helper>();
+    helper->socket = OwnedFd(ends[0]);
+    const OwnedFd theirs(ends[1]);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    // Its socket where it looks for it; nothing to read, nothing to say on its output.
+    ::posix_spawn_file_actions_adddup2(&actions, theirs.get(), HelperSocket);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const QByteArray parent = QByteArray::number(qint64(::getpid()));
+    char serve[] = "--serve";
+    QByteArray name = program;
+    QByteArray parentArgument = parent;
+    char *arguments[] = {name.data(), serve, parentArgument.data(), nullptr};
+    const int started =
+        ::posix_spawn(&helper->pid, program.constData(), &actions, nullptr, arguments, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return nullptr;
+    return helper;
+}
+
+// Ends helper by its own process id and waits for it; returns how it ended, for the log.
+QString endHelper(Helper &helper, bool kill)
+{
+    if (helper.pid <= 0)
+        return {};
+    // Killed before its socket closes, or it might end of itself on seeing it close.
+    if (kill)
+        ::kill(helper.pid, SIGKILL);
+    helper.socket = OwnedFd();
+    int status = 0;
+    pid_t waited = 0;
+    do
+        waited = ::waitpid(helper.pid, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    helper.pid = -1;
+    if (waited <= 0)
+        return {};
+    if (WIFSIGNALED(status))
+        return QStringLiteral("signal %1 (%2)")
+            .arg(WTERMSIG(status))
+            .arg(QString::fromLatin1(::sigabbrev_np(WTERMSIG(status))));
+    return QStringLiteral("exit status %1").arg(WEXITSTATUS(status));
+}
+
+} // namespace
+
+class DecoderHelpers::Helpers {
+public:
+    Helpers(QString program, double waitScale)
+        : m_program(QFile::encodeName(program))
+        , m_waitScale(waitScale)
+    {
+    }
+    ~Helpers()
+    {
+        for (const std::unique_ptr<Helper> &helper : m_idle)
+            endHelper(*helper, true);
+    }
+
+    // An idle helper, or a new one; none when none can be started.
+    std::unique_ptr<Helper> take()
+    {
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (!m_idle.empty()) {
+                std::unique_ptr<Helper> helper = std::move(m_idle.back());
+                m_idle.pop_back();
+                return helper;
+            }
+        }
+        return startHelper(m_program);
+    }
+    void give(std::unique_ptr<Helper> helper)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_idle.push_back(std::move(helper));
+    }
+    // Ends a helper that failed and starts its successor at once, so it is ready by the
+    // next picture.
+    void replace(std::unique_ptr<Helper> helper, bool kill, const QString &path)
+    {
+        const QString ending = endHelper(*helper, kill);
+        if (!ending.isEmpty() && !path.isEmpty())
+            qCWarning(lcDecoding).noquote()
+                << "The decoding helper for" << path << "ended with" << ending;
+        if (std::unique_ptr<Helper> successor = startHelper(m_program))
+            give(std::move(successor));
+    }
+
+    DecodedPicture decode(const QString &path, QSize fitInto, qreal scale,
+                          const std::stop_token &stop, const std::optional<ShownPlace> &shown);
+
+private:
+    enum class Wait { Answered, Ended, TimedOut };
+    // Waits for the next packet from helper, at most until deadline.
+    static Wait waitForPacket(Helper &helper, std::chrono::steady_clock::time_point deadline,
+                              std::optional<Packet> &packet);
+    // The helper's answer to the request sent to it: the ready message of a new helper
+    // comes first.
+    static Wait waitForAnswer(Helper &helper, std::chrono::steady_clock::time_point deadline,
+                              std::optional<Packet> &packet);
+    // The picture in a reply; nothing when the reply is no reply or its pixels do not come
+    // as it says, and the helper is not to be trusted any more.
+    static std::optional<DecodedPicture> pictureOf(const Packet &packet, QFile &file);
+
+    QByteArray m_program;
+    double m_waitScale;
+    QMutex m_mutex;
+    std::vector<std::unique_ptr<Helper>> m_idle;
+};
+
+DecoderHelpers::Helpers::Wait DecoderHelpers::Helpers::waitForPacket(
+    Helper &helper, std::chrono::steady_clock::time_point deadline, std::optional<Packet> &packet)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return Wait::TimedOut;
+        pollfd socket{helper.socket.get(), POLLIN, 0};
+        const int ready = ::poll(&socket, 1, int(std::min<qint64>(left.count(), INT_MAX)));
+        if (ready < 0 && errno != EINTR)
+            return Wait::Ended;
+        if (ready <= 0)
+            continue;
+        packet = receivePacket(helper.socket.get());
+        return packet ? Wait::Answered : Wait::Ended;
+    }
+}
+
+DecoderHelpers::Helpers::Wait DecoderHelpers::Helpers::waitForAnswer(
+    Helper &helper, std::chrono::steady_clock::time_point deadline, std::optional<Packet> &packet)
+{
+    for (;;) {
+        const Wait wait = waitForPacket(helper, deadline, packet);
+        if (wait != Wait::Answered || helper.ready)
+            return wait;
+        helper.ready = readReady(packet->bytes).has_value() && packet->fds.empty();
+        if (!helper.ready)
+            return Wait::Ended;
+    }
+}
+
+std::optional<DecodedPicture> DecoderHelpers::Helpers::pictureOf(const Packet &packet, QFile &file)
+{
+    const std::optional<DecodeReply> reply = readReply(packet.bytes);
+    if (!reply || packet.fds.size() != (reply->pixels ? 1U : 0U))
+        return std::nullopt;
+    if (reply->failure != DecodeFailure::None)
+        return decodeFailed(reply->failure, reply->naturalSize);
+    DecodedPicture picture;
+    picture.image = mapPixels(packet.fds.front().get(), *reply->pixels);
+    if (picture.image.isNull())
+        return std::nullopt;
+    picture.naturalSize = reply->naturalSize;
+    picture.animated = reply->animated;
+    picture.part = reply->part;
+    picture.wholeSize = reply->wholeSize;
+    // A moving picture's further frames are read from its bytes, here as before.
+    if (picture.animated) {
+        file.seek(0);
+        picture.source = file.readAll();
+    }
+    return picture;
+}
+
+DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInto, qreal scale,
+                                               const std::stop_token &stop,
+                                               const std::optional<ShownPlace> &shown)
+{
+    if (stop.stop_requested())
+        return decodeFailed(DecodeFailure::Stopped);
+    QFile file;
+    if (!platform::openForReading(file, path).isEmpty())
+        return decodeFailed(DecodeFailure::Unreadable);
+    const qint64 size = file.size();
+    // The file's bytes are part of what the decode holds.
+    if (size > DecodeLimitBytes)
+        return decodeFailed(DecodeFailure::TooLarge);
+    DecodeRequest request;
+    request.fitInto = fitInto;
+    request.scale = scale;
+    request.shown = fitInto.isValid() ? std::nullopt : shown;
+    const QByteArray message = encodeRequest(request);
+    const int fds[] = {file.handle()};
+
+    std::unique_ptr<Helper> helper = take();
+    // An idle helper may have ended meanwhile (the system ran short of memory): one more
+    // try with a new one.
+    if (helper && !sendPacket(helper->socket.get(), message, fds)) {
+        endHelper(*helper, true);
+        helper = startHelper(m_program);
+        if (helper && !sendPacket(helper->socket.get(), message, fds))
+            helper.reset();
+    }
+    if (!helper)
+        return decodeFailed(DecodeFailure::DecoderStopped);
+
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(qint64(double(decodeSeconds(size)) * 1000 * m_waitScale));
+    std::optional<Packet> packet;
+    Wait wait = Wait::Ended;
+    {
+        // A stop ends the helper's work at once: its socket closes and the wait ends.
+        // The callback is gone (and done) before the helper is waited for, so its
+        // process id cannot have been given to another process meanwhile.
+        const std::stop_callback onStop(stop, [pid = helper->pid] { ::kill(pid, SIGKILL); });
+        wait = waitForAnswer(*helper, deadline, packet);
+    }
+    std::optional<DecodedPicture> picture;
+    if (wait == Wait::Answered)
+        picture = pictureOf(*packet, file);
+    if (stop.stop_requested()) {
+        // Stopped, even if the answer came just before.
+        replace(std::move(helper), true, {});
+        return picture.value_or(decodeFailed(DecodeFailure::Stopped));
+    }
+    if (!picture) {
+        replace(std::move(helper), true, path);
+        return decodeFailed(wait == Wait::TimedOut ? DecodeFailure::DecoderTimedOut
+                                                   : DecodeFailure::DecoderStopped);
+    }
+    give(std::move(helper));
+    return *picture;
+}
+
+DecoderHelpers::DecoderHelpers(QString program, double waitScale)
+    : m_helpers(std::make_unique<Helpers>(std::move(program), waitScale))
+{
+}
+
+DecoderHelpers::~DecoderHelpers() = default;
+
+QString DecoderHelpers::defaultProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/vantaloop-decode");
+}
+
+DecodedPicture DecoderHelpers::decode(const QString &path, QSize fitInto, qreal scale,
+                                      const std::stop_token &stop,
+                                      const std::optional<ShownPlace> &shown)
+{
+    return m_helpers->decode(path, fitInto, scale, stop, shown);
+}
+
+} // namespace vantaloop::sandbox
