@@ -112,7 +112,20 @@ public:
                 QStringLiteral("image/heic"),
                 QStringLiteral("image/heif"),
                 QStringLiteral("image/avif"),
-                QStringLiteral("image/jxl")};
+                QStringLiteral("image/jxl"),
+                QStringLiteral("image/x-canon-cr2"),
+                QStringLiteral("image/x-canon-cr3"),
+                QStringLiteral("image/x-nikon-nef"),
+                QStringLiteral("image/x-nikon-nrw"),
+                QStringLiteral("image/x-sony-arw"),
+                QStringLiteral("image/x-sony-sr2"),
+                QStringLiteral("image/x-adobe-dng"),
+                QStringLiteral("image/x-fuji-raf"),
+                QStringLiteral("image/x-olympus-orf"),
+                QStringLiteral("image/x-panasonic-rw2"),
+                QStringLiteral("image/x-pentax-pef"),
+                QStringLiteral("image/x-samsung-srw"),
+                QStringLiteral("image/x-hasselblad-3fr")};
     }
 
 public slots:

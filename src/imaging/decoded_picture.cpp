@@ -56,7 +56,7 @@ DecodedPicture decodeFailed(DecodeFailure failure, QSize size)
     case DecodeFailure::NotAPicture:
         result.error =
             tr("The file is not a picture in a format Vantaloop reads "
-               "(BMP, GIF, JPEG, PCX, XBM, PNG, WebP, TIFF, SVG, HEIC, AVIF or JPEG XL).");
+               "(BMP, GIF, JPEG, PCX, XBM, PNG, WebP, TIFF, SVG, HEIC, AVIF, JPEG XL or camera RAW).");
         break;
     case DecodeFailure::Unsupported:
         result.error = tr("The picture is stored in a form of its format that Vantaloop "

@@ -214,7 +214,6 @@ HelperReady confine(qint64 addressSpaceBytes)
 #endif
     ready.fileAccess = refuseFileAccess();
     loadFilter();
-    ready.filter = true;
     return ready;
 }
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -86,6 +87,18 @@ QString endHelper(Helper &helper, bool kill)
     return QStringLiteral("exit status %1").arg(WEXITSTATUS(status));
 }
 
+void logConfinement(const HelperReady &ready)
+{
+    const QString space =
+        ready.addressSpace < 0
+            ? QStringLiteral("no address-space limit (sanitizer build)")
+            : QStringLiteral("address space limited to %1 MiB").arg(ready.addressSpace >> 20);
+    qCInfo(lcDecoding).noquote() << "Decoding helpers run confined: system calls filtered,"
+                                 << (ready.fileAccess ? "file access refused by Landlock,"
+                                                      : "Landlock not available,")
+                                 << space;
+}
+
 } // namespace
 
 class DecoderHelpers::Helpers {
@@ -140,9 +153,9 @@ private:
     static Wait waitForPacket(Helper &helper, std::chrono::steady_clock::time_point deadline,
                               std::optional<Packet> &packet);
     // The helper's answer to the request sent to it: the ready message of a new helper
-    // comes first.
-    static Wait waitForAnswer(Helper &helper, std::chrono::steady_clock::time_point deadline,
-                              std::optional<Packet> &packet);
+    // comes first, and the first of these the pool sees is logged.
+    Wait waitForAnswer(Helper &helper, std::chrono::steady_clock::time_point deadline,
+                       std::optional<Packet> &packet);
     // The picture in a reply; nothing when the reply is no reply or its pixels do not come
     // as it says, and the helper is not to be trusted any more.
     static std::optional<DecodedPicture> pictureOf(const Packet &packet, QFile &file);
@@ -151,6 +164,7 @@ private:
     double m_waitScale;
     QMutex m_mutex;
     std::vector<std::unique_ptr<Helper>> m_idle;
+    std::atomic<bool> m_confinementLogged{false};
 };
 
 DecoderHelpers::Helpers::Wait DecoderHelpers::Helpers::waitForPacket(
@@ -179,9 +193,12 @@ DecoderHelpers::Helpers::Wait DecoderHelpers::Helpers::waitForAnswer(
         const Wait wait = waitForPacket(helper, deadline, packet);
         if (wait != Wait::Answered || helper.ready)
             return wait;
-        helper.ready = readReady(packet->bytes).has_value() && packet->fds.empty();
+        const std::optional<HelperReady> ready = readReady(packet->bytes);
+        helper.ready = ready && packet->fds.empty();
         if (!helper.ready)
             return Wait::Ended;
+        if (!m_confinementLogged.exchange(true))
+            logConfinement(*ready);
     }
 }
 

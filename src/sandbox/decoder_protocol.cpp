@@ -322,7 +322,6 @@ QByteArray encodeReady(const HelperReady &ready)
 {
     Writer writer;
     putHeader(writer, ReadyMagic);
-    writer.put(ready.filter);
     writer.put(ready.fileAccess);
     writer.put(ready.addressSpace);
     return writer.bytes();
@@ -335,7 +334,6 @@ std::optional<HelperReady> readReady(QByteArrayView bytes)
     Reader reader(bytes);
     readHeader(reader, ReadyMagic);
     HelperReady ready;
-    ready.filter = reader.getBool();
     ready.fileAccess = reader.getBool();
     ready.addressSpace = reader.get<qint64>();
     reader.check(ready.addressSpace >= -1);

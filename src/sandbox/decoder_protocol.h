@@ -67,9 +67,9 @@ struct DecodeReply {
     friend bool operator==(const DecodeReply &, const DecodeReply &) = default;
 };
 
-// What a helper says once, when it is ready, about the confinement it runs under.
+// What a helper says once, when it is ready, about the confinement it runs under (the
+// system-call filter always: a helper that cannot load it ends).
 struct HelperReady {
-    bool filter = false;      // the system-call filter is in force
     bool fileAccess = false;  // Landlock refuses every file access
     qint64 addressSpace = -1; // the address-space limit in bytes; -1: none (sanitizer builds)
 

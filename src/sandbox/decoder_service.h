@@ -16,7 +16,8 @@ inline constexpr int HelperSocket = 3;
 // (or ends: the helper ends with it). Needs the application object. Returns the exit
 // status. With the environment variable VANTALOOP_DECODER_TEST_HOOKS set, a file
 // starting "vantaloop-test:" followed by crash, hang, memory, open or socket makes the
-// helper do that, as a broken or hostile decoder would: for the program's tests.
+// helper do that, as a broken or hostile decoder would, and "dav1d:" followed by an
+// AVIF decodes it through dav1d: for the program's tests.
 int serveDecoding(qint64 parentPid);
 
 } // namespace vantaloop::sandbox

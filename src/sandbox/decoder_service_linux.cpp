@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <libheif/heif.h>
+#include <memory>
 #include <new>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -89,9 +91,54 @@ DecodedPicture decodeFile(int file, const DecodeRequest &request)
     return decodePictureData(bytes, request.fitInto, request.limit, request.scale, {}, keep);
 }
 
-// The test hooks: what a decoder broken or taken over by a picture would do.
-DecodedPicture testHook(QByteArrayView what)
+// Whether libheif here has dav1d among its AV1 decoders.
+bool hasDav1d()
 {
+    const heif_decoder_descriptor *decoders[8] = {};
+    const int count = heif_get_decoder_descriptors(heif_compression_AV1, decoders, 8);
+    for (int i = 0; i < count; ++i) {
+        if (QByteArrayView(heif_decoder_descriptor_get_id_name(decoders[i])) == "dav1d")
+            return true;
+    }
+    return false;
+}
+
+// An AVIF's primary image decoded through dav1d, which the program's own decoder leaves
+// for libaom since Debian 12's dav1d crashes on some damaged files: the real crash, for
+// the tests: a 1 × 1 picture when it decodes. Unsupported when libheif has no dav1d here.
+DecodedPicture decodeThroughDav1d(const QByteArray &avif)
+{
+    if (!hasDav1d())
+        return decodeFailed(DecodeFailure::Unsupported);
+    const std::unique_ptr<heif_context, void (*)(heif_context *)> context(heif_context_alloc(),
+                                                                          heif_context_free);
+    heif_image_handle *handle = nullptr;
+    if (heif_context_read_from_memory_without_copy(context.get(), avif.constData(),
+                                                   size_t(avif.size()), nullptr)
+                .code != heif_error_Ok ||
+        heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok)
+        return decodeFailed(DecodeFailure::Damaged);
+    heif_decoding_options *options = heif_decoding_options_alloc();
+    options->decoder_id = "dav1d";
+    heif_image *image = nullptr;
+    const heif_error error = heif_decode_image(handle, &image, heif_colorspace_RGB,
+                                               heif_chroma_interleaved_RGBA, options);
+    heif_decoding_options_free(options);
+    heif_image_handle_release(handle);
+    if (error.code != heif_error_Ok)
+        return decodeFailed(DecodeFailure::Damaged);
+    heif_image_release(image);
+    DecodedPicture decoded; // decoded: only that is said
+    decoded.image = QImage(1, 1, QImage::Format_RGB32);
+    decoded.image.fill(Qt::black);
+    decoded.naturalSize = decoded.image.size();
+    return decoded;
+}
+
+// The test hooks: what a decoder broken or taken over by a picture would do.
+DecodedPicture testHook(const QByteArray &file)
+{
+    const QByteArray what = file.mid(file.indexOf(':') + 1);
     if (what.startsWith("crash"))
         std::abort();
     if (what.startsWith("hang")) {
@@ -108,10 +155,10 @@ DecodedPicture testHook(QByteArrayView what)
     }
     if (what.startsWith("open")) {
         // Refused: the picture is passed over like a damaged one.
-        const int file = ::open("/etc/passwd", O_RDONLY);
-        if (file < 0)
+        const int opened = ::open("/etc/passwd", O_RDONLY);
+        if (opened < 0)
             return decodeFailed(DecodeFailure::Damaged);
-        ::close(file);
+        ::close(opened);
     }
     if (what.startsWith("socket")) {
         // Ends the helper (SIGSYS).
@@ -119,6 +166,8 @@ DecodedPicture testHook(QByteArrayView what)
         if (socket >= 0)
             ::close(socket);
     }
+    if (what.startsWith("dav1d:"))
+        return decodeThroughDav1d(what.mid(6));
     // Got through: the picture says so, which a test takes as the breach it is.
     QImage breach(1, 1, QImage::Format_RGB32);
     breach.fill(Qt::red);
@@ -128,18 +177,18 @@ DecodedPicture testHook(QByteArrayView what)
     return through;
 }
 
-bool hooked(int file, QByteArray &what)
+// The file's bytes, when the test hooks are on and the file asks for one.
+std::optional<QByteArray> hooked(int file)
 {
     static const bool enabled = qEnvironmentVariableIsSet("VANTALOOP_DECODER_TEST_HOOKS");
     if (!enabled)
-        return false;
-    char start[32] = {};
-    const ssize_t got = ::pread(file, start, sizeof start, 0);
-    constexpr QByteArrayView Mark("vantaloop-test:");
-    if (got < Mark.size() || !QByteArrayView(start, got).startsWith(Mark))
-        return false;
-    what = QByteArray(start + Mark.size(), qsizetype(got) - Mark.size());
-    return true;
+        return std::nullopt;
+    QByteArray bytes(qsizetype(1) << 20, Qt::Uninitialized);
+    const ssize_t got = ::pread(file, bytes.data(), size_t(bytes.size()), 0);
+    if (got <= 0 || !bytes.first(got).startsWith("vantaloop-test:"))
+        return std::nullopt;
+    bytes.truncate(got);
+    return bytes;
 }
 
 // Sends the reply to a decode, and its pixels in sealed shared memory.
@@ -193,9 +242,9 @@ int serveDecoding(qint64 parentPid)
             break;
         const int file = packet->fds.front().get();
         DecodedPicture picture;
-        QByteArray hook;
         try {
-            picture = hooked(file, hook) ? testHook(hook) : decodeFile(file, *request);
+            const std::optional<QByteArray> hook = hooked(file);
+            picture = hook ? testHook(*hook) : decodeFile(file, *request);
         } catch (const std::bad_alloc &) {
             picture = decodeFailed(DecodeFailure::NoMemory);
         }

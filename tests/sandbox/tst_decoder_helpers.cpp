@@ -14,11 +14,14 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -64,11 +67,44 @@ class TestDecoderHelpers : public QObject {
 private slots:
     void initTestCase()
     {
+        // The helpers' account of their confinement is logged as information.
+        QLoggingCategory::setFilterRules(QStringLiteral("vantaloop.decoding.info=true"));
         // The pictures below that start "vantaloop-test:" act as broken decoders would.
         qputenv("VANTALOOP_DECODER_TEST_HOOKS", "1");
         QVERIFY(m_dir.isValid());
         m_good = m_dir.filePath(QStringLiteral("good.png"));
         QVERIFY(colourPicture().save(m_good));
+    }
+
+    // The helper says what it runs under; this kernel has Landlock (Debian 12's has).
+    void confinementLogged()
+    {
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "run confined: system calls filtered, file access refused by "
+                                 "Landlock, (address space limited to \\d+ MiB|no address-space "
+                                 "limit \\(sanitizer build\\))")));
+        QVERIFY(decodeIn(helpers(), m_good).ok());
+    }
+
+    // Debian 12's dav1d crashes on this AVIF (found by fuzzing; the program's own
+    // decoder uses libaom for that reason): forced through dav1d in the helper, it costs
+    // the picture, and the next one decodes.
+    void realDav1dCrash()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("dav1d"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("vantaloop-test:dav1d:" +
+                   bytesOf(fixture(QStringLiteral("heif/av1-sequence-header-crashes-dav1d.avif"))));
+        file.close();
+        DecoderHelpers own(QStringLiteral(VANTALOOP_DECODE_TOOL));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ended with signal")));
+        const DecodedPicture crashed = decodeIn(own, path);
+        if (crashed.failure == DecodeFailure::Unsupported)
+            QSKIP("libheif has no dav1d here");
+        QCOMPARE(crashed.failure, DecodeFailure::DecoderStopped);
+        QVERIFY(decodeIn(own, m_good).ok());
     }
 
     // Every fixture of every format: the same picture or the same failure as the
@@ -273,6 +309,40 @@ private slots:
         QCOMPARE(failed.first().at(0).toString(), paths[2]);
         QCOMPARE(failed.first().at(1).toString(),
                  decodeFailed(DecodeFailure::DecoderStopped).error);
+    }
+
+    // A program killed outright leaves no helper: each follows its parent.
+    void helpersEndWithTheProgram()
+    {
+        int channel[2] = {-1, -1};
+        QCOMPARE(::pipe(channel), 0);
+        const pid_t program = ::fork();
+        QVERIFY(program >= 0);
+        if (program == 0) {
+            // The program: starts a helper, says which, and waits to be killed.
+            DecoderHelpers own(QStringLiteral(VANTALOOP_DECODE_TOOL));
+            const qint64 helper =
+                decodeIn(own, m_good).ok() ? runningHelpers().value(0, -1) : qint64(-1);
+            (void)!::write(channel[1], &helper, sizeof helper);
+            for (;;)
+                ::pause();
+        }
+        ::close(channel[1]);
+        qint64 helper = -1;
+        QCOMPARE(::read(channel[0], &helper, sizeof helper), ssize_t(sizeof helper));
+        ::close(channel[0]);
+        QVERIFY(helper > 0);
+        ::kill(program, SIGKILL);
+        QCOMPARE(::waitpid(program, nullptr, 0), program);
+        // Gone, or ended and not yet waited for by whoever inherited it.
+        const auto ended = [helper] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(helper));
+            if (!stat.open(QIODevice::ReadOnly))
+                return true;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2).startsWith('Z');
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 10000);
     }
 
     void cleanupTestCase()
