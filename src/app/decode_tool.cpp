@@ -41,15 +41,14 @@ int main(int argc, char *argv[])
         std::printf("vantaloop-decode %s\n", vantaloop::VersionNumber);
         return 0;
     }
-#ifndef Q_OS_WIN
-    // The program's decoding helper: --serve PARENT-PID, its socket on descriptor 3.
+    // The program's decoding helper: --serve PARENT-PID (Linux: its socket on descriptor 3;
+    // Windows: its pipes as standard input and output).
     if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) {
         // Fonts for drawings' text, loaded before the helper shuts itself in.
         qputenv("QT_QPA_PLATFORM", QByteArray("minimal:enable_fonts"));
         QGuiApplication app(argc, argv);
         return vantaloop::sandbox::serveDecoding(QByteArray(argv[2]).toLongLong());
     }
-#endif
     if (argc != 3) {
         std::fputs(Usage, stderr);
         return 2;

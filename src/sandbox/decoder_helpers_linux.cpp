@@ -207,16 +207,13 @@ std::optional<DecodedPicture> DecoderHelpers::Helpers::pictureOf(const Packet &p
     const std::optional<DecodeReply> reply = readReply(packet.bytes);
     if (!reply || packet.fds.size() != (reply->pixels ? 1U : 0U))
         return std::nullopt;
-    if (reply->failure != DecodeFailure::None)
-        return decodeFailed(reply->failure, reply->naturalSize);
-    DecodedPicture picture;
-    picture.image = mapPixels(packet.fds.front().get(), *reply->pixels);
-    if (picture.image.isNull())
-        return std::nullopt;
-    picture.naturalSize = reply->naturalSize;
-    picture.animated = reply->animated;
-    picture.part = reply->part;
-    picture.wholeSize = reply->wholeSize;
+    QImage image;
+    if (reply->pixels) {
+        image = mapPixels(packet.fds.front().get(), *reply->pixels);
+        if (image.isNull())
+            return std::nullopt;
+    }
+    DecodedPicture picture = pictureFrom(*reply, std::move(image));
     // A moving picture's further frames are read from its bytes, here as before.
     if (picture.animated) {
         file.seek(0);

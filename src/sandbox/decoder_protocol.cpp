@@ -342,6 +342,19 @@ std::optional<HelperReady> readReady(QByteArrayView bytes)
     return ready;
 }
 
+DecodedPicture pictureFrom(const DecodeReply &reply, QImage image)
+{
+    if (reply.failure != DecodeFailure::None)
+        return decodeFailed(reply.failure, reply.naturalSize);
+    DecodedPicture picture;
+    picture.image = std::move(image);
+    picture.naturalSize = reply.naturalSize;
+    picture.animated = reply.animated;
+    picture.part = reply.part;
+    picture.wholeSize = reply.wholeSize;
+    return picture;
+}
+
 std::optional<PixelLayout> layoutOf(const QImage &image)
 {
     if (image.isNull() || image.format() == QImage::Format_Invalid)

@@ -94,6 +94,10 @@ std::optional<DecodeReply> readReply(QByteArrayView bytes);
 QByteArray encodeReady(const HelperReady &ready);
 std::optional<HelperReady> readReady(QByteArrayView bytes);
 
+// The picture a reply describes, its pixels in image (null for a failure); a failure's
+// reason in the program's own words.
+DecodedPicture pictureFrom(const DecodeReply &reply, QImage image);
+
 // The layout of image, when its format can be sent (every QImage format but Invalid).
 std::optional<PixelLayout> layoutOf(const QImage &image);
 

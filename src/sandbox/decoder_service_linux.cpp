@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/picture_decoder.h"
-#include "imaging/shown_part.h"
 #include "sandbox/confinement_linux.h"
 #include "sandbox/decoder_protocol.h"
 #include "sandbox/decoder_service.h"
+#include "sandbox/decoder_work.h"
 #include "sandbox/helper_channel_linux.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QImageWriter>
-#include <QPainter>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -27,34 +24,6 @@
 namespace vantaloop::sandbox {
 
 namespace {
-
-// Room beside the memory rule for what a decode holds outside its count: the libraries'
-// code and tables, threads' stacks, the allocator's arenas.
-constexpr qint64 AddressSpaceHeadroom = qint64(768) << 20;
-
-// Decodes a small picture of every format read through a library or a plugin, so that
-// everything a decode loads (plugins, fonts, the libraries' lazily made tables) is
-// loaded before the helper shuts itself in.
-void loadEverything()
-{
-    QImage sample(8, 8, QImage::Format_ARGB32);
-    sample.fill(qRgba(200, 100, 50, 128));
-    for (const char *format : {"png", "jpeg", "tiff", "webp", "bmp", "gif", "pcx", "xbm", "ppm"}) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, format);
-        if (writer.write(sample))
-            (void)decodePictureData(buffer.data(), QSize(4, 4));
-    }
-    // Text in a drawing loads the fonts.
-    (void)decodePictureData(
-        QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
-                          "<text x='0' y='15' font-size='12'>Ag</text></svg>"));
-    QImage text(16, 16, QImage::Format_ARGB32_Premultiplied);
-    text.fill(0);
-    QPainter painter(&text);
-    painter.drawText(0, 12, QStringLiteral("Ag"));
-}
 
 // The seconds of processor time one picture may take: the program's wall-clock time
 // for it, on every thread the libraries may run.
@@ -84,11 +53,7 @@ DecodedPicture decodeFile(int file, const DecodeRequest &request)
     }
     bytes.truncate(read); // a file cut short meanwhile decodes as what there is
     limitProcessorTime(processorSeconds(read));
-    const KeptPart keep = request.shown ? KeptPart([&request](QSize whole) {
-        return shownPart(whole, request.scale, *request.shown);
-    })
-                                        : KeptPart();
-    return decodePictureData(bytes, request.fitInto, request.limit, request.scale, {}, keep);
+    return decodeRequested(bytes, request);
 }
 
 // Whether libheif here has dav1d among its AV1 decoders.
@@ -194,20 +159,11 @@ std::optional<QByteArray> hooked(int file)
 // Sends the reply to a decode, and its pixels in sealed shared memory.
 bool reply(int socket, DecodedPicture picture)
 {
-    DecodeReply answer;
-    answer.failure = picture.failure;
-    answer.naturalSize = picture.naturalSize;
-    answer.animated = picture.animated;
-    answer.part = picture.part;
-    answer.wholeSize = picture.part.isNull() ? QSize() : picture.wholeSize;
-    if (!picture.ok()) {
-        if (answer.failure == DecodeFailure::None)
-            answer.failure = DecodeFailure::Damaged;
+    DecodeReply answer = replyFor(picture);
+    if (!answer.pixels)
         return sendPacket(socket, encodeReply(answer));
-    }
-    answer.pixels = layoutOf(picture.image);
     uchar *bits = nullptr;
-    const qint64 bytes = answer.pixels ? answer.pixels->bytes() : 0;
+    const qint64 bytes = answer.pixels->bytes();
     OwnedFd memory = newPixelMemory(bytes, &bits);
     if (!memory.valid()) {
         answer = {};
@@ -230,7 +186,7 @@ int serveDecoding(qint64 parentPid)
     followParent(parentPid);
     closeInheritedDescriptors(HelperSocket);
     loadEverything();
-    const HelperReady ready = confine(DecodeLimitBytes + AddressSpaceHeadroom);
+    const HelperReady ready = confine(DecodeLimitBytes + MemoryHeadroom);
     if (!sendPacket(HelperSocket, encodeReady(ready)))
         return 0;
     for (;;) {

@@ -25,6 +25,14 @@
 #include <thread>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTALOOP_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTALOOP_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 using namespace vantaloop;
 using namespace vantaloop::testing;
 using sandbox::DecoderHelpers;
@@ -209,8 +217,7 @@ private slots:
         QTest::newRow("never ends") << QByteArray("vantaloop-test:hang")
                                     << DecodeFailure::DecoderTimedOut << QStringLiteral("signal 9");
         // The address-space limit turns the allocation down (none under AddressSanitizer,
-        // whose shadow memory takes terabytes of address space: there the allocation is
-        // let through and made).
+        // whose shadow memory takes terabytes of address space: there the row is skipped).
         QTest::newRow("too much memory")
             << QByteArray("vantaloop-test:memory") << DecodeFailure::NoMemory << QString();
         // Refused by the filter and by Landlock: the decoder goes on without the file.
@@ -225,6 +232,11 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(DecodeFailure, failure);
         QFETCH(QString, ending);
+#ifdef VANTALOOP_ADDRESS_SANITIZER
+        // No address-space limit: the allocation would be made, in real memory.
+        if (failure == DecodeFailure::NoMemory)
+            QSKIP("no address-space limit under AddressSanitizer");
+#endif
         const QString path = m_dir.filePath(QStringLiteral("broken"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
