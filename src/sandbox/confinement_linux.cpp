@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sandbox/confinement_linux.h"
 
+#include "sandbox/address_sanitizer.h"
+
 #include <QFile>
 #include <cerrno>
 #include <csignal>
@@ -16,14 +18,6 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTALOOP_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTALOOP_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace vantaloop::sandbox {
 

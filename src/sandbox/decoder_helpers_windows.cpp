@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/file_names.h"
 #include "sandbox/decoder_helpers.h"
 #include "sandbox/decoder_protocol.h"
 #include "sandbox/decoder_work.h"
 #include "sandbox/helper_channel_windows.h"
+#include "sandbox/helper_decode.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -241,10 +241,7 @@ private:
                 return std::nullopt;
         }
         DecodedPicture picture = pictureFrom(*reply, std::move(image));
-        if (picture.animated) {
-            file.seek(0);
-            picture.source = file.readAll();
-        }
+        keepMovingSource(picture, file);
         return picture;
     }
 
@@ -259,19 +256,12 @@ DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInt
                                                const std::stop_token &stop,
                                                const std::optional<ShownPlace> &shown)
 {
-    if (stop.stop_requested())
-        return decodeFailed(DecodeFailure::Stopped);
-    QFile file;
-    if (!platform::openForReading(file, path).isEmpty())
-        return decodeFailed(DecodeFailure::Unreadable);
-    const qint64 size = file.size();
-    if (size > DecodeLimitBytes)
-        return decodeFailed(DecodeFailure::TooLarge);
-    DecodeRequest request;
-    request.fitInto = fitInto;
-    request.scale = scale;
-    request.shown = fitInto.isValid() ? std::nullopt : shown;
-    const QByteArray message = encodeRequest(request);
+    HelperDecode prepared;
+    if (std::optional<DecodedPicture> failed =
+            prepareDecode(path, fitInto, scale, stop, shown, m_waitScale, prepared))
+        return *std::move(failed);
+    QFile &file = prepared.file;
+    const QByteArray &message = prepared.request;
     const auto ownFile = HANDLE(::_get_osfhandle(file.handle()));
 
     // The file, handed into the helper's process for this request (it closes it).
@@ -291,9 +281,7 @@ DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInt
     if (!helper)
         return decodeFailed(DecodeFailure::DecoderStopped);
 
-    const auto deadline =
-        std::chrono::steady_clock::now() +
-        std::chrono::milliseconds(qint64(double(decodeSeconds(size)) * 1000 * m_waitScale));
+    const auto deadline = prepared.deadline;
     std::optional<WindowsPacket> packet;
     Wait wait = Wait::Ended;
     {

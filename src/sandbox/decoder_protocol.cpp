@@ -355,6 +355,14 @@ DecodedPicture pictureFrom(const DecodeReply &reply, QImage image)
     return picture;
 }
 
+void applyColours(QImage &image, const PixelLayout &layout)
+{
+    if (!layout.colorTable.isEmpty())
+        image.setColorTable(layout.colorTable);
+    if (!layout.colourProfile.isEmpty())
+        image.setColorSpace(QColorSpace::fromIccProfile(layout.colourProfile));
+}
+
 std::optional<PixelLayout> layoutOf(const QImage &image)
 {
     if (image.isNull() || image.format() == QImage::Format_Invalid)

@@ -98,6 +98,10 @@ std::optional<HelperReady> readReady(QByteArrayView bytes);
 // reason in the program's own words.
 DecodedPicture pictureFrom(const DecodeReply &reply, QImage image);
 
+// Gives image (laid over a reply's pixels) the colour table and the colour space its
+// layout names.
+void applyColours(QImage &image, const PixelLayout &layout);
+
 // The layout of image, when its format can be sent (every QImage format but Invalid).
 std::optional<PixelLayout> layoutOf(const QImage &image);
 

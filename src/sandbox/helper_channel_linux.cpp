@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sandbox/helper_channel_linux.h"
 
-#include <QColorSpace>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -152,10 +151,7 @@ QImage mapPixels(int memory, const PixelLayout &layout)
         unmap(mapping);
         return {};
     }
-    if (!layout.colorTable.isEmpty())
-        image.setColorTable(layout.colorTable);
-    if (!layout.colourProfile.isEmpty())
-        image.setColorSpace(QColorSpace::fromIccProfile(layout.colourProfile));
+    applyColours(image, layout);
     return image;
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sandbox/helper_channel_windows.h"
 
-#include <QColorSpace>
 #include <QtEndian>
 #include <cstring>
 
@@ -117,10 +116,7 @@ QImage mapPixelSection(HANDLE section, const PixelLayout &layout)
         unmap(view);
         return {};
     }
-    if (!layout.colorTable.isEmpty())
-        image.setColorTable(layout.colorTable);
-    if (!layout.colourProfile.isEmpty())
-        image.setColorSpace(QColorSpace::fromIccProfile(layout.colourProfile));
+    applyColours(image, layout);
     return image;
 }
 

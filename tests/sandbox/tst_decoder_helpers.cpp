@@ -5,6 +5,7 @@
 // picture, never the next, and leaves no helper behind.
 #include "imaging/picture_decoder.h"
 #include "imaging/picture_loader.h"
+#include "sandbox/address_sanitizer.h"
 #include "sandbox/decoder_helpers.h"
 #include "support/damaged_pictures.h"
 #include "support/fixtures.h"
@@ -14,7 +15,9 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -24,14 +27,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTALOOP_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTALOOP_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 using namespace vantaloop;
 using namespace vantaloop::testing;
@@ -326,26 +321,18 @@ private slots:
     // A program killed outright leaves no helper: each follows its parent.
     void helpersEndWithTheProgram()
     {
-        int channel[2] = {-1, -1};
-        QCOMPARE(::pipe(channel), 0);
-        const pid_t program = ::fork();
-        QVERIFY(program >= 0);
-        if (program == 0) {
-            // The program: starts a helper, says which, and waits to be killed.
-            DecoderHelpers own(QStringLiteral(VANTALOOP_DECODE_TOOL));
-            const qint64 helper =
-                decodeIn(own, m_good).ok() ? runningHelpers().value(0, -1) : qint64(-1);
-            (void)!::write(channel[1], &helper, sizeof helper);
-            for (;;)
-                ::pause();
-        }
-        ::close(channel[1]);
-        qint64 helper = -1;
-        QCOMPARE(::read(channel[0], &helper, sizeof helper), ssize_t(sizeof helper));
-        ::close(channel[0]);
+        // The program: this test's binary again, in the role holdHelper plays.
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VANTALOOP_TEST_HOLD_HELPER"), m_good);
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), 20000);
+        const qint64 helper = program.readLine().trimmed().toLongLong();
         QVERIFY(helper > 0);
-        ::kill(program, SIGKILL);
-        QCOMPARE(::waitpid(program, nullptr, 0), program);
+        program.kill(); // SIGKILL: no destructor runs
+        QVERIFY(program.waitForFinished());
         // Gone, or ended and not yet waited for by whoever inherited it.
         const auto ended = [helper] {
             QFile stat(QStringLiteral("/proc/%1/stat").arg(helper));
@@ -376,5 +363,26 @@ private:
     std::unique_ptr<DecoderHelpers> m_helpers;
 };
 
-QTEST_MAIN(TestDecoderHelpers)
+// The program helpersEndWithTheProgram kills: decodes the picture the environment names
+// through a helper, says the helper's process id and waits to be killed.
+int holdHelper(const QString &picture)
+{
+    DecoderHelpers helpers(QStringLiteral(VANTALOOP_DECODE_TOOL));
+    const qint64 helper =
+        decodeIn(helpers, picture).ok() ? runningHelpers().value(0, -1) : qint64(-1);
+    std::printf("%lld\n", static_cast<long long>(helper));
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (const QString picture = qEnvironmentVariable("VANTALOOP_TEST_HOLD_HELPER");
+        !picture.isEmpty())
+        return holdHelper(picture);
+    TestDecoderHelpers test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_decoder_helpers.moc"
