@@ -140,6 +140,9 @@ void loadFilter()
     // glibc tries clone3 first and takes clone when it is not there; its flags lie in
     // memory the filter cannot look at.
     added = added && ::seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
+    // Each Qt thread's event dispatcher makes an eventfd for its wake-ups, also in the
+    // pool threads Qt scales large pictures on.
+    allow(SCMP_SYS(eventfd2));
     allow(SCMP_SYS(futex));
     allow(SCMP_SYS(set_robust_list));
     allow(SCMP_SYS(rseq));

@@ -150,6 +150,21 @@ private slots:
         }
     }
 
+    // A picture large enough that Qt scales it on threads of its own: those threads
+    // start under the filter too.
+    void largePictureOnQtsThreads()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("large.jpg"));
+        QImage large(3000, 2000, QImage::Format_RGB32);
+        large.fill(qRgb(40, 90, 160));
+        QVERIFY(large.save(path, "JPEG"));
+        for (const QSize fit : {QSize(), QSize(640, 480), QSize(101, 67)}) {
+            const DecodedPicture there = decodeIn(helpers(), path, fit);
+            QVERIFY2(there.ok(), qPrintable(there.error));
+            QCOMPARE(there.image, decodePicture(path, fit).image);
+        }
+    }
+
     // The damaged pictures fail in the helper as they do in the program, for the same
     // reason.
     void damagedAsInProcess()
