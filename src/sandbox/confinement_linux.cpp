@@ -29,6 +29,7 @@ namespace {
     std::_Exit(3);
 }
 
+#ifndef VANTALOOP_ADDRESS_SANITIZER
 // What the process maps now, in bytes (the VmSize of /proc/self/status, read while
 // files can still be opened).
 qint64 mappedBytes()
@@ -42,6 +43,7 @@ qint64 mappedBytes()
     }
     return 0;
 }
+#endif
 
 // Landlock, through its system calls (glibc has no wrappers): a ruleset that handles
 // every file access the kernel knows and allows none. False where the kernel has no
@@ -167,6 +169,11 @@ void loadFilter()
     allow(SCMP_SYS(nanosleep));
     allow(SCMP_SYS(getrusage));
     allow(SCMP_SYS(getrandom)); // hash seeds
+#ifdef VANTALOOP_ADDRESS_SANITIZER
+    // The sanitizer builds' own needs: UndefinedBehaviorSanitizer's check of an object's
+    // dynamic type probes whether memory can be read by writing it into a pipe.
+    allow(SCMP_SYS(pipe2));
+#endif
     // The processor-time limit of each picture.
     allow(SCMP_SYS(prlimit64));
     allow(SCMP_SYS(getrlimit));
