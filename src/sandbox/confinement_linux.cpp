@@ -79,6 +79,14 @@ bool refuseFileAccess()
     return restricted;
 }
 
+// A condition on argument index of a system call (libseccomp's SCMP_A0 and the rest,
+// which are C compound literals).
+scmp_arg_cmp argument(unsigned index, scmp_compare compare, scmp_datum_t value,
+                      scmp_datum_t other = 0)
+{
+    return {index, compare, value, other};
+}
+
 // The system calls decoding needs, each with why; files by name are refused, and every
 // other call (sockets, exec, ptrace, a new process) ends the process (SIGSYS). Found by decoding
 // every format the program reads under the filter (tst_decoder_helper's every-format test).
@@ -100,9 +108,9 @@ void loadFilter()
     allow(SCMP_SYS(lseek));
     allow(SCMP_SYS(fstat));
     // glibc's fstat: a descriptor's status (AT_EMPTY_PATH), never a path's.
-    added =
-        added && ::seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(newfstatat), 1,
-                                    SCMP_A3(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH)) == 0;
+    added = added &&
+            ::seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(newfstatat), 1,
+                               argument(3, SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH)) == 0;
     allow(SCMP_SYS(close));
     // Files by name are refused softly (as Landlock refuses them), not by ending the
     // helper: a library that looks for an optional file (a font the drawing names, the
@@ -116,7 +124,7 @@ void loadFilter()
           SCMP_SYS(readlinkat), SCMP_SYS(statx)})
         refuse(call);
     added = added && ::seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), SCMP_SYS(newfstatat), 1,
-                                        SCMP_A3(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, 0)) == 0;
+                                        argument(3, SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, 0)) == 0;
     // Standard error (the libraries' warnings, a sanitizer's report).
     allow(SCMP_SYS(write));
     allow(SCMP_SYS(writev));
@@ -131,14 +139,15 @@ void loadFilter()
     allow(SCMP_SYS(memfd_create));
     allow(SCMP_SYS(ftruncate));
     added = added && ::seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(fcntl), 1,
-                                        SCMP_A1(SCMP_CMP_EQ, F_ADD_SEALS)) == 0;
+                                        argument(1, SCMP_CMP_EQ, F_ADD_SEALS)) == 0;
     // Threads (libheif's tiles, libjxl's and libwebp's workers, dav1d, Qt's parallel
     // conversions) and their synchronisation. clone only with the flags of a thread:
     // a new process is refused.
     constexpr scmp_datum_t ThreadFlags =
         CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_SIGHAND | CLONE_THREAD | CLONE_SYSVSEM;
-    added = added && ::seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
-                                        SCMP_A0(SCMP_CMP_MASKED_EQ, ThreadFlags, ThreadFlags)) == 0;
+    added =
+        added && ::seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
+                                    argument(0, SCMP_CMP_MASKED_EQ, ThreadFlags, ThreadFlags)) == 0;
     // glibc tries clone3 first and takes clone when it is not there; its flags lie in
     // memory the filter cannot look at.
     added = added && ::seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
@@ -153,7 +162,7 @@ void loadFilter()
     allow(SCMP_SYS(gettid));
     allow(SCMP_SYS(getpid));
     added = added && ::seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(prctl), 1,
-                                        SCMP_A0(SCMP_CMP_EQ, PR_SET_NAME)) == 0; // thread names
+                                        argument(0, SCMP_CMP_EQ, PR_SET_NAME)) == 0; // thread names
     allow(SCMP_SYS(exit));
     allow(SCMP_SYS(exit_group));
     // Signals: a thread's own mask, an abort's raise, the processor-time limit's.
@@ -162,7 +171,7 @@ void loadFilter()
     allow(SCMP_SYS(rt_sigreturn));
     allow(SCMP_SYS(sigaltstack));
     added = added && ::seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 1,
-                                        SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(::getpid()))) == 0;
+                                        argument(0, SCMP_CMP_EQ, scmp_datum_t(::getpid()))) == 0;
     // Time (the clocks the virtual dynamic object does not serve) and waits.
     allow(SCMP_SYS(clock_gettime));
     allow(SCMP_SYS(clock_nanosleep));

@@ -27,7 +27,7 @@ class DecoderHelpers {
 public:
     // program: the helper's binary; waitScale stretches the time a picture may take
     // (tests shorten it).
-    explicit DecoderHelpers(QString program = defaultProgram(), double waitScale = 1);
+    explicit DecoderHelpers(const QString &program = defaultProgram(), double waitScale = 1);
     ~DecoderHelpers();
     DecoderHelpers(const DecoderHelpers &) = delete;
     DecoderHelpers &operator=(const DecoderHelpers &) = delete;

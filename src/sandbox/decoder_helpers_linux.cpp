@@ -103,7 +103,7 @@ void logConfinement(const HelperReady &ready)
 
 class DecoderHelpers::Helpers {
 public:
-    Helpers(QString program, double waitScale)
+    Helpers(const QString &program, double waitScale)
         : m_program(QFile::encodeName(program))
         , m_waitScale(waitScale)
     {
@@ -269,8 +269,8 @@ DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInt
     return *picture;
 }
 
-DecoderHelpers::DecoderHelpers(QString program, double waitScale)
-    : m_helpers(std::make_unique<Helpers>(std::move(program), waitScale))
+DecoderHelpers::DecoderHelpers(const QString &program, double waitScale)
+    : m_helpers(std::make_unique<Helpers>(program, waitScale))
 {
 }
 

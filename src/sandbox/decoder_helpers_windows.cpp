@@ -140,8 +140,8 @@ void logConfinement()
 
 class DecoderHelpers::Helpers {
 public:
-    Helpers(QString program, double waitScale)
-        : m_program(std::move(program))
+    Helpers(const QString &program, double waitScale)
+        : m_program(program)
         , m_waitScale(waitScale)
     {
     }
@@ -306,8 +306,8 @@ DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInt
     return *picture;
 }
 
-DecoderHelpers::DecoderHelpers(QString program, double waitScale)
-    : m_helpers(std::make_unique<Helpers>(std::move(program), waitScale))
+DecoderHelpers::DecoderHelpers(const QString &program, double waitScale)
+    : m_helpers(std::make_unique<Helpers>(program, waitScale))
 {
 }
 

@@ -118,7 +118,7 @@ public:
         check(size <= largest && qsizetype(size) <= m_bytes.size() - m_at);
         if (!m_ok)
             return {};
-        const QByteArray bytes(m_bytes.data() + m_at, qsizetype(size));
+        QByteArray bytes(m_bytes.data() + m_at, qsizetype(size));
         m_at += qsizetype(size);
         return bytes;
     }

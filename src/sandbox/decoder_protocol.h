@@ -23,7 +23,7 @@ namespace vantaloop::sandbox {
 // Bumped with any change to the layout below; a message of another version is refused.
 inline constexpr quint32 ProtocolVersion = 1;
 // No message is longer: a sequenced packet of this size fits the socket's buffer.
-inline constexpr qsizetype MessageLimit = 16 * 1024;
+inline constexpr qsizetype MessageLimit = qsizetype(16) * 1024;
 
 // What the program asks for: the picture in the file sent beside it, as decodePicture
 // would give it.

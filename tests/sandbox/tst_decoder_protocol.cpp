@@ -143,7 +143,7 @@ private slots:
         tooManyColours.pixels->colorTable = QList<QRgb>(3, qRgb(0, 0, 0));
         QTest::newRow("more colours than indexes reach") << encodeReply(tooManyColours);
         DecodeReply profile = pictureReply(QSize(2, 2), QImage::Format_RGB32);
-        profile.pixels->colourProfile = QByteArray(64 * 1024, 'x');
+        profile.pixels->colourProfile = QByteArray(qsizetype(64) * 1024, 'x');
         QTest::newRow("a profile past the limit") << encodeReply(profile);
         QTest::newRow("longer than a message") << good + QByteArray(MessageLimit, '\0');
     }

@@ -180,7 +180,7 @@ inline QByteArray dngPatched(QByteArray dng, quint16 tag, quint32 value)
     const quint32 first = qFromLittleEndian<quint32>(dng.constData() + 4);
     const quint16 count = qFromLittleEndian<quint16>(dng.constData() + first);
     for (quint16 i = 0; i < count; ++i) {
-        char *entry = dng.data() + first + 2 + i * 12;
+        char *entry = dng.data() + first + 2 + qsizetype(i) * 12;
         if (qFromLittleEndian<quint16>(entry) == tag)
             qToLittleEndian(value, entry + 8);
     }
