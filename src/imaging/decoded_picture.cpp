@@ -54,9 +54,9 @@ DecodedPicture decodeFailed(DecodeFailure failure, QSize size)
         result.error = tr("The file cannot be read.");
         break;
     case DecodeFailure::NotAPicture:
-        result.error =
-            tr("The file is not a picture in a format Vantaloop reads "
-               "(BMP, GIF, JPEG, PCX, XBM, PNG, WebP, TIFF, SVG, HEIC, AVIF, JPEG XL or camera RAW).");
+        result.error = tr(
+            "The file is not a picture in a format Vantaloop reads "
+            "(BMP, GIF, JPEG, PCX, XBM, PNG, WebP, TIFF, SVG, HEIC, AVIF, JPEG XL or camera RAW).");
         break;
     case DecodeFailure::Unsupported:
         result.error = tr("The picture is stored in a form of its format that Vantaloop "
