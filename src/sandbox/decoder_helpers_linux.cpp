@@ -64,13 +64,12 @@ std::unique_ptr<Helper> startHelper(const QByteArray &program)
 }
 
 // Ends helper by its own process id and waits for it; returns how it ended, for the log.
-QString endHelper(Helper &helper, bool kill)
+QString endHelper(Helper &helper)
 {
     if (helper.pid <= 0)
         return {};
     // Killed before its socket closes, or it might end of itself on seeing it close.
-    if (kill)
-        ::kill(helper.pid, SIGKILL);
+    ::kill(helper.pid, SIGKILL);
     helper.socket = OwnedFd();
     int status = 0;
     pid_t waited = 0;
@@ -111,7 +110,7 @@ public:
     ~Helpers()
     {
         for (const std::unique_ptr<Helper> &helper : m_idle)
-            endHelper(*helper, true);
+            endHelper(*helper);
     }
 
     // An idle helper, or a new one; none when none can be started.
@@ -134,9 +133,9 @@ public:
     }
     // Ends a helper that failed and starts its successor at once, so it is ready by the
     // next picture.
-    void replace(std::unique_ptr<Helper> helper, bool kill, const QString &path)
+    void replace(std::unique_ptr<Helper> helper, const QString &path)
     {
-        const QString ending = endHelper(*helper, kill);
+        const QString ending = endHelper(*helper);
         if (!ending.isEmpty() && !path.isEmpty())
             qCWarning(lcDecoding).noquote()
                 << "The decoding helper for" << path << "ended with" << ending;
@@ -234,7 +233,7 @@ DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInt
     // An idle helper may have ended meanwhile (the system ran short of memory): one more
     // try with a new one.
     if (helper && !sendPacket(helper->socket.get(), message, fds)) {
-        endHelper(*helper, true);
+        endHelper(*helper);
         helper = startHelper(m_program);
         if (helper && !sendPacket(helper->socket.get(), message, fds))
             helper.reset();
@@ -257,11 +256,11 @@ DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInt
         picture = pictureOf(*packet, file);
     if (stop.stop_requested()) {
         // Stopped, even if the answer came just before.
-        replace(std::move(helper), true, {});
+        replace(std::move(helper), {});
         return picture.value_or(decodeFailed(DecodeFailure::Stopped));
     }
     if (!picture) {
-        replace(std::move(helper), true, path);
+        replace(std::move(helper), path);
         return decodeFailed(wait == Wait::TimedOut ? DecodeFailure::DecoderTimedOut
                                                    : DecodeFailure::DecoderStopped);
     }
