@@ -4,6 +4,7 @@
 #include "sandbox/decoder_service.h"
 #include "sandbox/helper_channel_linux.h"
 #include "sandbox/helper_decode.h"
+#include "sandbox/idle_helpers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -98,49 +99,20 @@ void logConfinement(const HelperReady &ready)
                                  << space;
 }
 
+// What the pool of waiting helpers needs of this platform.
+struct Platform {
+    static std::unique_ptr<Helper> start(const QByteArray &program) { return startHelper(program); }
+    static QString end(Helper &helper) { return endHelper(helper); }
+};
+
 } // namespace
 
 class DecoderHelpers::Helpers {
 public:
     Helpers(const QString &program, double waitScale)
-        : m_program(QFile::encodeName(program))
+        : m_helpers(QFile::encodeName(program))
         , m_waitScale(waitScale)
     {
-    }
-    ~Helpers()
-    {
-        for (const std::unique_ptr<Helper> &helper : m_idle)
-            endHelper(*helper);
-    }
-
-    // An idle helper, or a new one; none when none can be started.
-    std::unique_ptr<Helper> take()
-    {
-        {
-            const QMutexLocker lock(&m_mutex);
-            if (!m_idle.empty()) {
-                std::unique_ptr<Helper> helper = std::move(m_idle.back());
-                m_idle.pop_back();
-                return helper;
-            }
-        }
-        return startHelper(m_program);
-    }
-    void give(std::unique_ptr<Helper> helper)
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_idle.push_back(std::move(helper));
-    }
-    // Ends a helper that failed and starts its successor at once, so it is ready by the
-    // next picture.
-    void replace(std::unique_ptr<Helper> helper, const QString &path)
-    {
-        const QString ending = endHelper(*helper);
-        if (!ending.isEmpty() && !path.isEmpty())
-            qCWarning(lcDecoding).noquote()
-                << "The decoding helper for" << path << "ended with" << ending;
-        if (std::unique_ptr<Helper> successor = startHelper(m_program))
-            give(std::move(successor));
     }
 
     DecodedPicture decode(const QString &path, QSize fitInto, qreal scale,
@@ -159,10 +131,8 @@ private:
     // as it says, and the helper is not to be trusted any more.
     static std::optional<DecodedPicture> pictureOf(const Packet &packet, QFile &file);
 
-    QByteArray m_program;
+    IdleHelpers<Helper, QByteArray, Platform> m_helpers;
     double m_waitScale;
-    QMutex m_mutex;
-    std::vector<std::unique_ptr<Helper>> m_idle;
     std::atomic<bool> m_confinementLogged{false};
 };
 
@@ -229,12 +199,12 @@ DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInt
     const QByteArray &message = prepared.request;
     const int fds[] = {file.handle()};
 
-    std::unique_ptr<Helper> helper = take();
+    std::unique_ptr<Helper> helper = m_helpers.take();
     // An idle helper may have ended meanwhile (the system ran short of memory): one more
     // try with a new one.
     if (helper && !sendPacket(helper->socket.get(), message, fds)) {
         endHelper(*helper);
-        helper = startHelper(m_program);
+        helper = m_helpers.start();
         if (helper && !sendPacket(helper->socket.get(), message, fds))
             helper.reset();
     }
@@ -254,18 +224,8 @@ DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInt
     std::optional<DecodedPicture> picture;
     if (wait == Wait::Answered)
         picture = pictureOf(*packet, file);
-    if (stop.stop_requested()) {
-        // Stopped, even if the answer came just before.
-        replace(std::move(helper), {});
-        return picture.value_or(decodeFailed(DecodeFailure::Stopped));
-    }
-    if (!picture) {
-        replace(std::move(helper), path);
-        return decodeFailed(wait == Wait::TimedOut ? DecodeFailure::DecoderTimedOut
-                                                   : DecodeFailure::DecoderStopped);
-    }
-    give(std::move(helper));
-    return *picture;
+    return m_helpers.settle(std::move(helper), std::move(picture), wait == Wait::TimedOut, stop,
+                            path);
 }
 
 DecoderHelpers::DecoderHelpers(const QString &program, double waitScale)

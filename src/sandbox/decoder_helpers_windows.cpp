@@ -4,6 +4,7 @@
 #include "sandbox/decoder_work.h"
 #include "sandbox/helper_channel_windows.h"
 #include "sandbox/helper_decode.h"
+#include "sandbox/idle_helpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,47 +137,20 @@ void logConfinement()
                                  << "MiB and no process of its own";
 }
 
+// What the pool of waiting helpers needs of this platform.
+struct Platform {
+    static std::unique_ptr<Helper> start(const QString &program) { return startHelper(program); }
+    static QString end(Helper &helper) { return endHelper(helper); }
+};
+
 } // namespace
 
 class DecoderHelpers::Helpers {
 public:
     Helpers(const QString &program, double waitScale)
-        : m_program(program)
+        : m_helpers(program)
         , m_waitScale(waitScale)
     {
-    }
-    ~Helpers()
-    {
-        for (const std::unique_ptr<Helper> &helper : m_idle)
-            endHelper(*helper);
-    }
-
-    std::unique_ptr<Helper> take()
-    {
-        {
-            const QMutexLocker lock(&m_mutex);
-            if (!m_idle.empty()) {
-                std::unique_ptr<Helper> helper = std::move(m_idle.back());
-                m_idle.pop_back();
-                return helper;
-            }
-        }
-        return startHelper(m_program);
-    }
-    void give(std::unique_ptr<Helper> helper)
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_idle.push_back(std::move(helper));
-    }
-    void replace(std::unique_ptr<Helper> helper, const QString &path)
-    {
-        const QString ending = endHelper(*helper);
-        if (!ending.isEmpty() && !path.isEmpty())
-            qCWarning(lcDecoding).noquote()
-                << "The decoding helper for" << path << "ended with" << ending;
-        helper.reset();
-        if (std::unique_ptr<Helper> successor = startHelper(m_program))
-            give(std::move(successor));
     }
 
     DecodedPicture decode(const QString &path, QSize fitInto, qreal scale,
@@ -245,10 +219,8 @@ private:
         return picture;
     }
 
-    QString m_program;
+    IdleHelpers<Helper, QString, Platform> m_helpers;
     double m_waitScale;
-    QMutex m_mutex;
-    std::vector<std::unique_ptr<Helper>> m_idle;
     std::atomic<bool> m_confinementLogged{false};
 };
 
@@ -271,10 +243,10 @@ DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInt
                                  GENERIC_READ, FALSE, 0) &&
                writePacket(helper.requests, message, quint64(theirs));
     };
-    std::unique_ptr<Helper> helper = take();
+    std::unique_ptr<Helper> helper = m_helpers.take();
     if (helper && !send(*helper)) {
         endHelper(*helper);
-        helper = startHelper(m_program);
+        helper = m_helpers.start();
         if (helper && !send(*helper))
             helper.reset();
     }
@@ -293,17 +265,8 @@ DecodedPicture DecoderHelpers::Helpers::decode(const QString &path, QSize fitInt
     std::optional<DecodedPicture> picture;
     if (wait == Wait::Answered)
         picture = pictureOf(*helper, *packet, file);
-    if (stop.stop_requested()) {
-        replace(std::move(helper), {});
-        return picture.value_or(decodeFailed(DecodeFailure::Stopped));
-    }
-    if (!picture) {
-        replace(std::move(helper), path);
-        return decodeFailed(wait == Wait::TimedOut ? DecodeFailure::DecoderTimedOut
-                                                   : DecodeFailure::DecoderStopped);
-    }
-    give(std::move(helper));
-    return *picture;
+    return m_helpers.settle(std::move(helper), std::move(picture), wait == Wait::TimedOut, stop,
+                            path);
 }
 
 DecoderHelpers::DecoderHelpers(const QString &program, double waitScale)
