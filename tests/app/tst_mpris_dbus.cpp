@@ -23,6 +23,7 @@ namespace {
 const QString Player = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString Root = QStringLiteral("org.mpris.MediaPlayer2");
 const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString Show = QStringLiteral("org.vantaloop.Show");
 
 // The program's side: a show over three slides, published on the bus.
 struct Published {
@@ -232,6 +233,42 @@ private slots:
         QTRY_COMPARE(watcher.changes.size(), 7);
         QCOMPARE(watcher.changes.mid(3), (QList<QStringList>{status, metadata, metadata, can}));
         QCOMPARE(watcher.last.value("CanPlay").toBool(), false);
+    }
+
+    // The show's choices in effect, the command line's for this run among them, are
+    // told in the command line's words, and each change is announced.
+    void theShowsChoices()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.error().isEmpty(), qPrintable(bus.error()));
+        Published show(bus.connect(QStringLiteral("program")));
+        const QDBusConnection client = bus.connect(QStringLiteral("client"));
+        ChangeWatcher watcher;
+        QVERIFY(watcher.watch(bus.connect(QStringLiteral("watcher"))));
+        const QVariantMap before{{"Shuffle", false},      {"AtEnd", "restart"},
+                                 {"Captions", false},     {"Transition", "none"},
+                                 {"TransitionTime", 0.5}, {"Screen", ""},
+                                 {"Watch", false}};
+        for (auto at = before.cbegin(); at != before.cend(); ++at)
+            QCOMPARE(busProperty(client, Show, at.key()), at.value());
+
+        ShowOverrides overrides;
+        overrides.shuffle = true;
+        overrides.atEnd = AtEnd::Stop;
+        overrides.captions = true;
+        overrides.transition = TransitionStyle::ThroughBlack;
+        overrides.transitionMs = 1500;
+        overrides.screen = QStringLiteral("HDMI-1");
+        overrides.watch = true;
+        show.session.showSettings().overrideForRun(overrides);
+        const QVariantMap after{{"Shuffle", true},       {"AtEnd", "stop"},
+                                {"Captions", true},      {"Transition", "black"},
+                                {"TransitionTime", 1.5}, {"Screen", "HDMI-1"},
+                                {"Watch", true}};
+        for (auto at = after.cbegin(); at != after.cend(); ++at)
+            QCOMPARE(busProperty(client, Show, at.key()), at.value());
+        QTRY_COMPARE(watcher.changes, (QList<QStringList>{QStringList{Show} + after.keys()}));
+        QCOMPARE(watcher.last, after);
     }
 
     // Raise, Quit and OpenUri reach the windows after the caller has its answer; a
