@@ -918,7 +918,6 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("own");
         QTest::addColumn<ShowChoices>("choices");
-        const QString firstScreen = QGuiApplication::screens().first()->name();
         for (const bool own : {true, false}) {
             const auto row = [own](const char *name) -> QTestData & {
                 return QTest::addRow("%s, %s", name, own ? "own" : "handed over");
@@ -940,9 +939,6 @@ private slots:
             choices.transitionMs = 1500;
             row("--transition and its time")
                 << QStringList{"--transition=black", "--transition-time", "1.5"} << own << choices;
-            choices = {};
-            choices.screen = firstScreen;
-            row("--screen by number") << QStringList{"--screen", "1"} << own << choices;
         }
     }
     void commandLineShowOptions()

@@ -649,11 +649,14 @@ private slots:
 
     // Two real programs: the second hands its pictures and --play to the first and ends
     // with 0; the first plays them, as playerctl sees on its bus. A third start's show
-    // options hold in the first for this run, as its bus tells, and are not kept.
+    // options hold in the first for this run, as its bus tells, and are not kept; its
+    // screen, by number, is the first program's screen of that number.
     void twoPrograms()
     {
         Surroundings s;
         QVERIFY2(s.bus.error().isEmpty(), qPrintable(s.bus.error()));
+        s.environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" VANTALOOP_FIXTURES
+                                                "/screens/two_screens.json");
         QProcess first;
         s.start(first, {"--time", "30", "a.png"});
         QVERIFY(first.waitForStarted());
@@ -678,12 +681,15 @@ private slots:
         QCOMPARE(showChoice(client, "Captions"), QVariant(false));
         QCOMPARE(showChoice(client, "Shuffle"), QVariant(false));
         QCOMPARE(showChoice(client, "Transition"), QVariant(QStringLiteral("none")));
+        QCOMPARE(showChoice(client, "Screen"), QVariant(QString()));
         QProcess third;
-        QVERIFY(s.run(third, {"--captions", "--shuffle", "--transition", "black"}));
+        QVERIFY(
+            s.run(third, {"--captions", "--shuffle", "--transition", "black", "--screen", "2"}));
         QCOMPARE(third.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(showChoice(client, "Captions"), QVariant(true), 20000);
         QCOMPARE(showChoice(client, "Shuffle"), QVariant(true));
         QCOMPARE(showChoice(client, "Transition"), QVariant(QStringLiteral("black")));
+        QCOMPARE(showChoice(client, "Screen"), QVariant(QStringLiteral("RIGHT")));
         QFile kept(s.dir.filePath("config/Vantaloop.conf"));
         QVERIFY(!kept.open(QIODevice::ReadOnly) || !kept.readAll().contains("shuffle"));
         QCOMPARE(first.state(), QProcess::Running);
@@ -760,6 +766,10 @@ private slots:
         QVERIFY(second.waitForStarted());
         const auto stopSecond = ending(second);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(channelOn(other.display())), 20000);
+        const QStringList channels =
+            QDir(s.dir.filePath("runtime"))
+                .entryList({QStringLiteral("vantaloop-*.channel")}, QDir::System);
+        QCOMPARE(channels.size(), 2);
         QCOMPARE(second.state(), QProcess::Running);
 
         QProcess third;
