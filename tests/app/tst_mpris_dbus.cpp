@@ -61,7 +61,8 @@ QVariant busProperty(const QDBusConnection &client, const QString &interface, co
     return reply.arguments().first().value<QDBusVariant>().variant();
 }
 
-QVariantMap metadataOf(const QVariant &value)
+// A dictionary on the bus (the metadata, all of an interface's properties) as a map.
+QVariantMap mapOf(const QVariant &value)
 {
     QVariantMap map;
     value.value<QDBusArgument>() >> map;
@@ -186,14 +187,14 @@ private slots:
                  QStringLiteral("Stopped"));
 
         // No slide yet: the track is MPRIS's "no track", and the list's size is told.
-        QVariantMap metadata = metadataOf(busProperty(client, Player, "Metadata"));
+        QVariantMap metadata = mapOf(busProperty(client, Player, "Metadata"));
         QCOMPARE(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(),
                  QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
         QCOMPARE(metadata.value("vantaloop:slideCount").toInt(), 3);
         QVERIFY(!metadata.contains("xesam:title"));
 
         show.session.playback().showEntry(0);
-        metadata = metadataOf(busProperty(client, Player, "Metadata"));
+        metadata = mapOf(busProperty(client, Player, "Metadata"));
         QCOMPARE(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(),
                  QStringLiteral("/org/vantaloop/Vantaloop/Slide/1"));
         QCOMPARE(metadata.value("xesam:title").toString(), QStringLiteral("a one.jpg"));
@@ -224,7 +225,7 @@ private slots:
         show.session.playback().stepNext();
         QTRY_COMPARE(watcher.changes.size(), 3);
         QCOMPARE(watcher.changes.last(), metadata);
-        QCOMPARE(metadataOf(watcher.last.value("Metadata")).value("xesam:title").toString(),
+        QCOMPARE(mapOf(watcher.last.value("Metadata")).value("xesam:title").toString(),
                  QStringLiteral("b.jpg"));
 
         show.session.playback().stopPlay();
@@ -245,12 +246,16 @@ private slots:
         const QDBusConnection client = bus.connect(QStringLiteral("client"));
         ChangeWatcher watcher;
         QVERIFY(watcher.watch(bus.connect(QStringLiteral("watcher"))));
-        const QVariantMap before{{"Shuffle", false},      {"AtEnd", "restart"},
-                                 {"Captions", false},     {"Transition", "none"},
-                                 {"TransitionTime", 0.5}, {"Screen", ""},
-                                 {"Watch", false}};
-        for (auto at = before.cbegin(); at != before.cend(); ++at)
-            QCOMPARE(busProperty(client, Show, at.key()), at.value());
+        const auto told = [&client] {
+            return mapOf(call(client, Properties, "GetAll", {Show}).arguments().value(0));
+        };
+        QCOMPARE(told(), (QVariantMap{{"Shuffle", false},
+                                      {"AtEnd", "restart"},
+                                      {"Captions", false},
+                                      {"Transition", "none"},
+                                      {"TransitionTime", 0.5},
+                                      {"Screen", ""},
+                                      {"Watch", false}}));
 
         ShowOverrides overrides;
         overrides.shuffle = true;
@@ -265,8 +270,8 @@ private slots:
                                 {"Captions", true},      {"Transition", "black"},
                                 {"TransitionTime", 1.5}, {"Screen", "HDMI-1"},
                                 {"Watch", true}};
-        for (auto at = after.cbegin(); at != after.cend(); ++at)
-            QCOMPARE(busProperty(client, Show, at.key()), at.value());
+        QCOMPARE(told(), after);
+        QCOMPARE(busProperty(client, Show, "Transition"), QVariant("black"));
         QTRY_COMPARE(watcher.changes, (QList<QStringList>{QStringList{Show} + after.keys()}));
         QCOMPARE(watcher.last, after);
     }

@@ -54,6 +54,15 @@ bool handsOver(const HandOver &start, const QString &channel)
     return handOverFromAside(start, channel).outcome == Outcome::Taken;
 }
 
+// A running program's channel, in a folder of the test's, and what it was handed.
+struct Running {
+    QTemporaryDir dir;
+    QString channel = dir.filePath("channel");
+    InstanceChannel program;
+    QSignalSpy taken{&program, &InstanceChannel::handedOver};
+    bool listening = program.listen(channel);
+};
+
 // A folder "channels" in dir with the given mode, and the path of a channel in it.
 QString channelIn(const QTemporaryDir &dir, mode_t mode)
 {
@@ -299,14 +308,11 @@ private slots:
         QFETCH(QStringList, arguments);
         const CommandLine own = parseCommandLine(arguments, StartFolder);
         QCOMPARE(int(own.action), int(CommandLine::Action::Run));
-        QTemporaryDir dir;
-        const QString channel = dir.filePath("channel");
-        InstanceChannel running;
-        QVERIFY(running.listen(channel));
-        QSignalSpy taken(&running, &InstanceChannel::handedOver);
-        QVERIFY(handsOver(startOf(arguments), channel));
-        QTRY_COMPARE(taken.size(), 1);
-        QVERIFY(taken.first().at(0).value<CommandLine>() == own);
+        Running running;
+        QVERIFY(running.listening);
+        QVERIFY(handsOver(startOf(arguments), running.channel));
+        QTRY_COMPARE(running.taken.size(), 1);
+        QVERIFY(running.taken.first().at(0).value<CommandLine>() == own);
     }
 
     // Each option the help names is in a row above, so a later option is checked too.
@@ -377,31 +383,25 @@ private slots:
     // A later start hands over and hears that it was taken, again and again.
     void aLaterStartHandsOver()
     {
-        QTemporaryDir dir;
-        const QString channel = dir.filePath("channel");
-        InstanceChannel running;
-        QVERIFY(running.listen(channel));
-        QSignalSpy taken(&running, &InstanceChannel::handedOver);
-        QVERIFY(handsOver(startOf({"--play", "--time", "9", "b.png"}), channel));
-        QTRY_COMPARE(taken.size(), 1);
-        const auto got = taken.first().at(0).value<CommandLine>();
+        Running running;
+        QVERIFY(running.listening);
+        QVERIFY(handsOver(startOf({"--play", "--time", "9", "b.png"}), running.channel));
+        QTRY_COMPARE(running.taken.size(), 1);
+        const auto got = running.taken.first().at(0).value<CommandLine>();
         QCOMPARE(got.paths, QStringList{QDir::toNativeSeparators(StartFolder + "/b.png")});
         QCOMPARE(got.play, true);
         QCOMPARE(got.seconds, 9);
-        QVERIFY(handsOver(startOf({}), channel));
-        QTRY_COMPARE(taken.size(), 2);
+        QVERIFY(handsOver(startOf({}), running.channel));
+        QTRY_COMPARE(running.taken.size(), 2);
     }
 
     // Two versions on one channel: neither takes the other's start, and the later start
     // learns which version runs.
     void anotherVersionSaysSo()
     {
-        QTemporaryDir dir;
-        const QString channel = dir.filePath("channel");
-        InstanceChannel running;
-        QVERIFY(running.listen(channel));
-        QSignalSpy taken(&running, &InstanceChannel::handedOver);
-        const HandOverResult newer = handOverFromAside(startOf({"a.jpg"}, "9.9"), channel);
+        Running running;
+        QVERIFY(running.listening);
+        const HandOverResult newer = handOverFromAside(startOf({"a.jpg"}, "9.9"), running.channel);
         QCOMPARE(int(newer.outcome), int(Outcome::OtherVersion));
         QCOMPARE(newer.version, QLatin1String(VersionNumber));
 
@@ -409,12 +409,12 @@ private slots:
         QFile older(QStringLiteral(VANTALOOP_FIXTURES "/handover/older-layout.bin"));
         QVERIFY(older.open(QIODevice::ReadOnly));
         QLocalSocket socket;
-        socket.connectToServer(channel);
+        socket.connectToServer(running.channel);
         QVERIFY(socket.waitForConnected(5000));
         socket.write(framed(older.readAll()));
         QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
         QCOMPARE(socket.readAll(), 'V' + QByteArray(VersionNumber));
-        QCOMPARE(taken.size(), 0);
+        QCOMPARE(running.taken.size(), 0);
 
         // A running program of another version, as this start hears it.
         QTemporaryDir otherDir;
@@ -450,71 +450,48 @@ private slots:
         QVERIFY(handsOver(startOf({}), channel));
     }
 
-    // Whatever else is written to the channel is dropped, and the channel still serves.
+    // Whatever else is written to the channel, or nothing, or half a hand-over, is
+    // dropped unanswered (what says nothing after a few seconds), and the channel still
+    // serves.
     void strangersAreDropped_data()
     {
+        const QByteArray whole = framed(encodeHandOver(startOf({"/a.jpg"})));
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not a hand-over") << framed("hello");
         QTest::newRow("a claim too large") << QByteArray("\x7f\xff\xff\xff", 4) + "x";
         QTest::newRow("a help to print") << framed(encodeHandOver(startOf({"--help"})));
         QTest::newRow("a wrong option") << framed(encodeHandOver(startOf({"--time", "99"})));
-    }
-    void strangersAreDropped()
-    {
-        QFETCH(QByteArray, bytes);
-        QTemporaryDir dir;
-        const QString channel = dir.filePath("channel");
-        InstanceChannel running;
-        QVERIFY(running.listen(channel));
-        QSignalSpy taken(&running, &InstanceChannel::handedOver);
-        QLocalSocket stranger;
-        stranger.connectToServer(channel);
-        QVERIFY(stranger.waitForConnected(5000));
-        stranger.write(bytes);
-        QTRY_COMPARE(stranger.state(), QLocalSocket::UnconnectedState);
-        QCOMPARE(stranger.bytesAvailable(), 0);
-        QVERIFY(handsOver(startOf({"/a.jpg"}), channel));
-        QTRY_COMPARE(taken.size(), 1);
-    }
-
-    // A connection that says nothing, or stops halfway, is dropped after a few seconds.
-    void idleConnectionsAreDropped_data()
-    {
-        const QByteArray whole = framed(encodeHandOver(startOf({"/a.jpg"})));
-        QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("silent") << QByteArray();
         QTest::newRow("half a size") << whole.left(2);
         QTest::newRow("cut in the hand-over") << whole.left(whole.size() - 3);
     }
-    void idleConnectionsAreDropped()
+    void strangersAreDropped()
     {
         QFETCH(QByteArray, bytes);
-        QTemporaryDir dir;
-        const QString channel = dir.filePath("channel");
-        InstanceChannel running;
-        QVERIFY(running.listen(channel));
-        QLocalSocket idle;
-        idle.connectToServer(channel);
-        QVERIFY(idle.waitForConnected(5000));
-        idle.write(bytes);
-        QTRY_COMPARE_WITH_TIMEOUT(idle.state(), QLocalSocket::UnconnectedState,
+        Running running;
+        QVERIFY(running.listening);
+        QLocalSocket stranger;
+        stranger.connectToServer(running.channel);
+        QVERIFY(stranger.waitForConnected(5000));
+        stranger.write(bytes);
+        QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QLocalSocket::UnconnectedState,
                                   4 * InstanceChannel::IdleMs);
+        QCOMPARE(stranger.bytesAvailable(), 0);
+        QVERIFY(handsOver(startOf({"/a.jpg"}), running.channel));
+        QTRY_COMPARE(running.taken.size(), 1);
     }
 
     // Hundreds of connections that say nothing hold no more than a few descriptors, and
     // a real start is taken among them.
     void manyIdleConnections()
     {
-        QTemporaryDir dir;
-        const QString channel = dir.filePath("channel");
-        InstanceChannel running;
-        QVERIFY(running.listen(channel));
-        QSignalSpy taken(&running, &InstanceChannel::handedOver);
+        Running running;
+        QVERIFY(running.listening);
         const qsizetype before = openDescriptors();
         std::vector<std::unique_ptr<QLocalSocket>> idle;
         for (int i = 0; i < 200; ++i) {
             idle.push_back(std::make_unique<QLocalSocket>());
-            idle.back()->connectToServer(channel);
+            idle.back()->connectToServer(running.channel);
         }
         // Settled: each is connected, or was refused or dropped to make room.
         QTRY_VERIFY(std::all_of(idle.begin(), idle.end(), [](const auto &socket) {
@@ -527,8 +504,8 @@ private slots:
         });
         const qsizetype held = openDescriptors() - before - open;
         QVERIFY2(held <= InstanceChannel::MaxHeld + 4, qPrintable(QString::number(held)));
-        QVERIFY(handsOver(startOf({"/a.jpg"}), channel));
-        QTRY_COMPARE(taken.size(), 1);
+        QVERIFY(handsOver(startOf({"/a.jpg"}), running.channel));
+        QTRY_COMPARE(running.taken.size(), 1);
     }
 
     // The channel lies in a folder no other user could have made or entered; otherwise
@@ -586,22 +563,19 @@ private slots:
         }
         // Another user's start reaches this user's channel.
         {
-            QTemporaryDir dir;
-            const QString channel = dir.filePath("channel");
-            InstanceChannel running;
-            QVERIFY(running.listen(channel));
-            QSignalSpy taken(&running, &InstanceChannel::handedOver);
-            ::chmod(QFile::encodeName(dir.path()).constData(), 0711);
-            ::chmod(QFile::encodeName(channel).constData(), 0777);
+            Running running;
+            QVERIFY(running.listening);
+            ::chmod(QFile::encodeName(running.dir.path()).constData(), 0711);
+            ::chmod(QFile::encodeName(running.channel).constData(), 0777);
             const pid_t stranger = testing::startAsOtherUser(
-                [path = QFile::encodeName(channel),
+                [path = QFile::encodeName(running.channel),
                  frame = framed(encodeHandOver(startOf({"/tmp/a.jpg"})))] {
                     return handOverBytes(path, frame);
                 });
             QVERIFY(stranger > 0);
             QCOMPARE(statusOf(stranger), 1); // closed unanswered
             QCoreApplication::processEvents();
-            QCOMPARE(taken.size(), 0);
+            QCOMPARE(running.taken.size(), 0);
         }
     }
 
