@@ -92,6 +92,7 @@ void drop(QLocalSocket *socket)
     socket->deleteLater();
 }
 
+#ifndef Q_OS_WIN
 // Where this user's channels lie: the runtime folder; without one (a su or runuser
 // session, some display managers), a folder of the program's cache, made private to the
 // user, never a shared one such as /tmp.
@@ -106,6 +107,7 @@ QString channelFolder()
         QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
 }
+#endif
 
 } // namespace
 
