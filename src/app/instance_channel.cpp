@@ -263,9 +263,8 @@ void InstanceChannel::take()
             continue;
         }
         // Many connections that say nothing must not take all the program's descriptors.
-        if (m_held.size() >= MaxHeld) {
+        if (m_held.size() >= MaxHeld)
             drop(m_held.takeFirst());
-        }
         m_held.append(socket);
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             m_held.removeOne(socket);
