@@ -11,6 +11,9 @@
 //   step DIR [--view WxH|auto] time from a step to the picture on screen, and drift
 //   burst DIR                  ten quick steps: the last one's time to the screen
 //                              against one decode of its picture
+//   helpers FILE               the decoding helpers against the decode in this process:
+//                              whole, fitted, the part a screen shows; a stopped decode's
+//                              next picture
 // The window commands run on one 1920 x 1080 screen (Qt's offscreen platform).
 //   walk DIR                   recursive Add against a plain listing of the tree
 //   make-tree DIR FOLDERS FILES  empty .jpg files spread over folders, for walk
@@ -23,6 +26,7 @@
 #include "imaging/jpeg_decoder.h"
 #include "imaging/jxl_decoder.h"
 #include "imaging/picture_decoder.h"
+#include "imaging/picture_loader.h"
 #include "imaging/qt_reader.h"
 #include "imaging/shown_part.h"
 #include "platform/dos_attributes_linux.h"
@@ -31,6 +35,7 @@
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "player/transition.h"
+#include "sandbox/decoder_helpers.h"
 #include "slides/list_file.h"
 #include "support/fake_services.h"
 #include "tools/attribute_tool.h"
@@ -61,6 +66,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <turbojpeg.h>
 #include <webp/decode.h>
 
@@ -531,6 +537,84 @@ int autoZise(const QString &file, QSize screen)
     return 0;
 }
 
+// The decoding helpers against decodePicture in this process, in turns (each going first
+// every other round, as the machine's speed drifts): the whole picture, fitted into a
+// 1920 x 1080 screen, and the part such a screen shows at its own size; medians of 15.
+// Then a decode stopped as soon as it started, and the next picture at once, against the
+// next picture on a helper that is waiting.
+int helpers(const QString &file)
+{
+    constexpr int runs = 15;
+    sandbox::DecoderHelpers helpers(QStringLiteral(VANTALOOP_DECODE_TOOL));
+    const QRect screen(0, 0, 1920, 1080);
+    const ShownPlace centred = ShownPlace::on(screen, platform::ScreenPlace::Center, screen);
+    struct Case {
+        const char *name;
+        QSize fit;
+        std::optional<ShownPlace> shown;
+    };
+    const Case cases[] = {{"whole", {}, {}},
+                          {"fitted into 1920x1080", screen.size(), {}},
+                          {"part a 1920x1080 screen shows", {}, centred}};
+    const auto here = DecodingPool::inProcessDecode();
+    for (const Case &c : cases) {
+        QList<double> ours, theirs;
+        // The first picture starts the helper: not counted.
+        (void)helpers.decode(file, c.fit, 1, {}, c.shown);
+        for (int i = 0; i < runs; ++i) {
+            for (const bool inHelper : {i % 2 == 0, i % 2 != 0}) {
+                QElapsedTimer timer;
+                timer.start();
+                const DecodedPicture picture = inHelper
+                                                   ? helpers.decode(file, c.fit, 1, {}, c.shown)
+                                                   : here(file, c.fit, 1, {}, c.shown);
+                const double t = ms(timer.nsecsElapsed());
+                if (!picture.ok()) {
+                    std::fprintf(stderr, "cannot decode %s: %s\n", qPrintable(file),
+                                 qPrintable(picture.error));
+                    return 1;
+                }
+                (inHelper ? ours : theirs).append(t);
+            }
+            std::printf("%s run %d: helper %.1f ms, in process %.1f ms\n", c.name, i + 1,
+                        ours.last(), theirs.last());
+        }
+        std::printf("helpers, %s: %.1f ms against %.1f ms in process (medians of %d) = %.3f x, "
+                    "%+.2f ms\n",
+                    c.name, median(ours), median(theirs), runs, median(ours) / median(theirs),
+                    median(ours) - median(theirs));
+    }
+    QList<double> afterStop, waiting;
+    for (int i = 0; i < 5; ++i) {
+        std::stop_source stop;
+        stop.request_stop();
+        // Asked for and stepped past at once: the helper is ended and replaced.
+        (void)helpers.decode(file, screen.size(), 1, stop.get_token(), {});
+        // Stepped past while it decodes.
+        std::stop_source running;
+        {
+            const std::jthread stopper([&running] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                running.request_stop();
+            });
+            (void)helpers.decode(file, screen.size(), 1, running.get_token(), {});
+        }
+        QElapsedTimer timer;
+        timer.start();
+        (void)helpers.decode(file, screen.size(), 1, {}, {});
+        afterStop.append(ms(timer.nsecsElapsed()));
+        timer.start();
+        (void)helpers.decode(file, screen.size(), 1, {}, {});
+        waiting.append(ms(timer.nsecsElapsed()));
+        std::printf("stop run %d: next picture %.1f ms after a stop, %.1f ms on a waiting "
+                    "helper\n",
+                    i + 1, afterStop.last(), waiting.last());
+    }
+    std::printf("helpers, the next picture after a stop: %.1f ms against %.1f ms (medians of 5)\n",
+                median(afterStop), median(waiting));
+    return 0;
+}
+
 QStringList picturesIn(const QString &dir)
 {
     QStringList paths;
@@ -955,6 +1039,7 @@ int usage()
     std::fprintf(stderr, "usage: vantaloop-bench decode FILE [--size WxH | --auto-zise WxH]\n"
                          "       vantaloop-bench step DIR [--view WxH|auto]\n"
                          "       vantaloop-bench burst DIR\n"
+                         "       vantaloop-bench helpers FILE\n"
                          "       vantaloop-bench walk DIR\n"
                          "       vantaloop-bench make-tree DIR FOLDERS FILES\n"
                          "       vantaloop-bench listfile N\n"
@@ -1002,6 +1087,8 @@ int main(int argc, char *argv[])
         return step(args[1], option);
     if (command == QLatin1String("burst") && args.size() == 2)
         return burst(args[1]);
+    if (command == QLatin1String("helpers") && args.size() == 2)
+        return helpers(args[1]);
     if (command == QLatin1String("walk") && args.size() == 2)
         return walk(args[1]);
     if (command == QLatin1String("make-tree") && args.size() == 4)

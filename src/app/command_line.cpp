@@ -215,7 +215,8 @@ QString usageText()
                        "      --presenter\n"
                        "                open the presenter view (the slide on screen, the next,\n"
                        "                the times) on a screen other than the show's\n"
-                       "A start while the program runs hands its list or pictures to it.\n"
+                       "A start while the program runs on the same display hands its list or\n"
+                       "pictures, and its options, to it.\n"
                        "\n"
                        "  -h, --help    print this help and end\n"
                        "      --version print the version and end\n");
@@ -230,6 +231,15 @@ QString usageHint()
 QString versionLine()
 {
     return QStringLiteral("vantaloop ") + QLatin1String(VersionNumber);
+}
+
+QString otherVersionRuns(const QString &running)
+{
+    const QString which =
+        running.isEmpty() ? tr("Another version of Vantaloop") : tr("Vantaloop %1").arg(running);
+    return tr("%1 is running on this display, and this is Vantaloop %2: nothing was handed "
+              "over to it. End it, then start this one again.")
+        .arg(which, QLatin1String(VersionNumber));
 }
 
 } // namespace vantaloop

@@ -18,6 +18,8 @@ struct CommandLine {
         Error,   // print error and usageHint() on standard error, end with ExitUsage
     };
     static constexpr int ExitUsage = 2;
+    // A program of another version runs on the same display: nothing was handed over.
+    static constexpr int ExitOtherVersion = 1;
 
     Action action = Action::Run;
     QStringList paths; // full and clean, in the order given
@@ -28,6 +30,8 @@ struct CommandLine {
     bool presenter = false; // open the presenter view once start-up has run
     int seconds = 0;        // the show time, 1 to 65; 0: not given
     int position = -1;      // the picture's place (presentation::Position); -1: not given
+
+    bool operator==(const CommandLine &) const = default;
 };
 
 // arguments: those after the program's name, decoded as file names. Relative paths are
@@ -38,5 +42,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &curren
 QString usageText();
 QString usageHint();
 QString versionLine();
+// What a start says when the program running on its display is of another version,
+// running (empty when it did not say which).
+QString otherVersionRuns(const QString &running);
 
 } // namespace vantaloop

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vantaloop-decode IN OUT.png: decodes a picture exactly as the program does and
 // writes it as PNG, so anyone can check a file the way Vantaloop sees it. On failure
-// it writes nothing, prints the reason and exits non-zero.
+// it writes nothing, prints the reason and exits non-zero. The program also starts it
+// as its decoding helper (--serve, not for people), which decodes the same way shut in
+// a process of its own.
 #include "app/version.h"
 #include "imaging/picture_decoder.h"
 #include "platform/library_output.h"
+#include "sandbox/decoder_service.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -40,6 +43,14 @@ int main(int argc, char *argv[])
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("vantaloop-decode %s\n", vantaloop::VersionNumber);
         return 0;
+    }
+    // The program's decoding helper: --serve PARENT-PID (Linux: its socket on descriptor 3;
+    // Windows: its pipes as standard input and output).
+    if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) {
+        // Fonts for drawings' text, loaded before the helper shuts itself in.
+        qputenv("QT_QPA_PLATFORM", QByteArray("minimal:enable_fonts"));
+        QGuiApplication app(argc, argv);
+        return vantaloop::sandbox::serveDecoding(QByteArray(argv[2]).toLongLong());
     }
     if (argc != 3) {
         std::fputs(Usage, stderr);

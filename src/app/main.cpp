@@ -21,8 +21,9 @@ int main(int argc, char *argv[])
     using namespace vantaloop;
     // Read before the application exists: --help and --version need no display. The
     // paths are made full before start-up changes the current folder.
-    const CommandLine line =
-        parseCommandLine(platform::programArguments(argc, argv), platform::currentFolder());
+    const QStringList arguments = platform::programArguments(argc, argv);
+    const QString currentFolder = platform::currentFolder();
+    const CommandLine line = parseCommandLine(arguments, currentFolder);
     switch (line.action) {
     case CommandLine::Action::Help:
         std::fputs(usageText().toLocal8Bit().constData(), stdout);
@@ -47,27 +48,33 @@ int main(int argc, char *argv[])
     // Only the exit command ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // --screen names a screen that must be connected now; a number becomes its name.
-    ShowOverrides show = line.show;
-    if (show.screen) {
-        const QList<QScreen *> screens = ShowScreen::screens();
-        show.screen = screenNamed(ShowScreen::names(screens), *line.show.screen);
-        if (show.screen->isEmpty()) {
-            const QString error = noScreenNamed(*line.show.screen, ShowScreen::labels(screens));
-            std::fprintf(stderr, "vantaloop: %s\n%s\n", error.toLocal8Bit().constData(),
-                         usageHint().toLocal8Bit().constData());
-            return CommandLine::ExitUsage;
-        }
+    // --screen names a screen that must be connected now.
+    if (line.show.screen && ShowScreen::named(*line.show.screen).isEmpty()) {
+        const QString error =
+            noScreenNamed(*line.show.screen, ShowScreen::labels(ShowScreen::screens()));
+        std::fprintf(stderr, "vantaloop: %s\n%s\n", error.toLocal8Bit().constData(),
+                     usageHint().toLocal8Bit().constData());
+        return CommandLine::ExitUsage;
     }
 
-    // A program already running takes this start's command line; this one ends.
-    if (InstanceChannel::handOver(line))
+    // A program already running on this display takes this start's command line, read
+    // there as its own; this one ends.
+    const HandOverResult handed =
+        InstanceChannel::handOver({QLatin1String(VersionNumber), currentFolder, arguments});
+    switch (handed.outcome) {
+    case HandOverResult::Outcome::Taken:
         return 0;
+    case HandOverResult::Outcome::OtherVersion:
+        std::fprintf(stderr, "vantaloop: %s\n",
+                     otherVersionRuns(handed.version).toLocal8Bit().constData());
+        return CommandLine::ExitOtherVersion;
+    case HandOverResult::Outcome::NotTaken:
+        break;
+    }
     InstanceChannel channel;
     channel.listen();
 
     MainWindow window;
-    window.session().showSettings().overrideForRun(show);
     // Pictures and folders are shown at once, as an image viewer shows them, and a show
     // to play starts at once; a slide list is opened after the welcome screen, as it
     // always was.

@@ -403,6 +403,15 @@ void MainWindow::exitProgram()
 
 void MainWindow::takeCommandLine(const CommandLine &line)
 {
+    // The show's choices for this run, a later start's as this program's own. A start
+    // checks that its screen is connected; one gone since leaves the screen as it was.
+    ShowOverrides show = line.show;
+    if (show.screen) {
+        show.screen = ShowScreen::named(*show.screen);
+        if (show.screen->isEmpty())
+            show.screen.reset();
+    }
+    m_session.showSettings().overrideForRun(show);
     if (line.seconds > 0)
         m_session.playback().setShowTime(line.seconds);
     if (line.position >= 0) {

@@ -22,6 +22,7 @@ namespace {
 
 const QString RootInterface = QStringLiteral("org.mpris.MediaPlayer2");
 const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString ShowInterface = QStringLiteral("org.vantaloop.Show");
 
 QString statusName(RemoteControl::Status status)
 {
@@ -57,7 +58,19 @@ QVariantMap metadataOf(const RemoteControl::Slide &slide)
     return metadata;
 }
 
-// The object on the bus; its adaptors are the two interfaces. It answers errors for them.
+// The show's choices in effect, as ShowAdaptor gives them.
+QVariantMap showPropertiesOf(const ShowChoices &choices)
+{
+    return {{QStringLiteral("Shuffle"), choices.shuffle},
+            {QStringLiteral("AtEnd"), atEndName(choices.atEnd)},
+            {QStringLiteral("Captions"), choices.captions},
+            {QStringLiteral("Transition"), transitionName(choices.transition)},
+            {QStringLiteral("TransitionTime"), choices.transitionMs / 1000.0},
+            {QStringLiteral("Screen"), choices.screen},
+            {QStringLiteral("Watch"), choices.watch}};
+}
+
+// The object on the bus; its adaptors are the interfaces. It answers errors for them.
 class MprisObject : public QObject, protected QDBusContext {
     Q_OBJECT
 
@@ -112,7 +125,20 @@ public:
                 QStringLiteral("image/heic"),
                 QStringLiteral("image/heif"),
                 QStringLiteral("image/avif"),
-                QStringLiteral("image/jxl")};
+                QStringLiteral("image/jxl"),
+                QStringLiteral("image/x-canon-cr2"),
+                QStringLiteral("image/x-canon-cr3"),
+                QStringLiteral("image/x-nikon-nef"),
+                QStringLiteral("image/x-nikon-nrw"),
+                QStringLiteral("image/x-sony-arw"),
+                QStringLiteral("image/x-sony-sr2"),
+                QStringLiteral("image/x-adobe-dng"),
+                QStringLiteral("image/x-fuji-raf"),
+                QStringLiteral("image/x-olympus-orf"),
+                QStringLiteral("image/x-panasonic-rw2"),
+                QStringLiteral("image/x-pentax-pef"),
+                QStringLiteral("image/x-samsung-srw"),
+                QStringLiteral("image/x-hasselblad-3fr")};
     }
 
 public slots:
@@ -193,6 +219,38 @@ private:
     MprisObject *m_object;
 };
 
+// The show's own choices in effect (Show Settings, or the command line's for this run),
+// for a script to read: MPRIS has no names for them. The names and values are the
+// command line's.
+class ShowAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.vantaloop.Show")
+    Q_PROPERTY(bool Shuffle READ shuffle)
+    Q_PROPERTY(QString AtEnd READ atEnd)
+    Q_PROPERTY(bool Captions READ captions)
+    Q_PROPERTY(QString Transition READ transition)
+    Q_PROPERTY(double TransitionTime READ transitionTime)
+    Q_PROPERTY(QString Screen READ screen)
+    Q_PROPERTY(bool Watch READ watch)
+
+public:
+    ShowAdaptor(RemoteControl *remote, MprisObject *object)
+        : QDBusAbstractAdaptor(object)
+        , m_remote(remote)
+    {
+    }
+    bool shuffle() const { return m_remote->choices().shuffle; }
+    QString atEnd() const { return atEndName(m_remote->choices().atEnd); }
+    bool captions() const { return m_remote->choices().captions; }
+    QString transition() const { return transitionName(m_remote->choices().transition); }
+    double transitionTime() const { return m_remote->choices().transitionMs / 1000.0; }
+    QString screen() const { return m_remote->choices().screen; }
+    bool watch() const { return m_remote->choices().watch; }
+
+private:
+    RemoteControl *m_remote;
+};
+
 } // namespace
 
 MprisService::MprisService(RemoteControl *remote, const QDBusConnection &bus, QObject *parent)
@@ -205,6 +263,7 @@ MprisService::MprisService(RemoteControl *remote, const QDBusConnection &bus, QO
     auto *object = new MprisObject(this);
     new MprisRoot(remote, object);
     new MprisPlayer(remote, object);
+    new ShowAdaptor(remote, object);
     if (!m_bus.registerObject(ObjectPath, object, QDBusConnection::ExportAdaptors))
         return;
     // A second program on the same bus takes a name of its own, as MPRIS asks.
@@ -231,6 +290,9 @@ MprisService::MprisService(RemoteControl *remote, const QDBusConnection &bus, QO
                                    {QStringLiteral("CanGoPrevious"), can},
                                    {QStringLiteral("CanPlay"), can},
                                    {QStringLiteral("CanPause"), can}});
+    });
+    connect(remote, &RemoteControl::choicesChanged, this, [this](const ShowChoices &choices) {
+        announce(ShowInterface, showPropertiesOf(choices));
     });
 }
 

@@ -12,9 +12,10 @@ class RemoteControl;
 
 // The show as an MPRIS 2 media player (org.mpris.MediaPlayer2.vantaloop) on a D-Bus bus,
 // the session bus by default: the desktop's media controls, playerctl and a phone
-// through KDE Connect drive it. Every change of the play state, the slide and what can
-// be done is announced with PropertiesChanged. Without a bus nothing is published and
-// nothing is reported.
+// through KDE Connect drive it. Beside MPRIS, the interface org.vantaloop.Show tells the
+// show's choices in effect. Every change of the play state, the slide, what can be done
+// and the choices is announced with PropertiesChanged. Without a bus nothing is
+// published and nothing is reported.
 class MprisService final : public QObject {
     Q_OBJECT
 

@@ -17,10 +17,12 @@ void run(const CommandTable *commands, Command command)
 
 } // namespace
 
-RemoteControl::RemoteControl(SlideListModel *list, PlaybackController *playback, QObject *parent)
+RemoteControl::RemoteControl(SlideListModel *list, PlaybackController *playback,
+                             const ShowSettings *settings, QObject *parent)
     : QObject(parent)
     , m_list(list)
     , m_playback(playback)
+    , m_settings(settings)
     , m_status(status())
     , m_slide(slide())
     , m_canControl(canControl())
@@ -31,6 +33,7 @@ RemoteControl::RemoteControl(SlideListModel *list, PlaybackController *playback,
     for (const auto signal : {&SlideListModel::rowsInserted, &SlideListModel::rowsRemoved})
         connect(list, signal, this, &RemoteControl::refresh);
     connect(list, &SlideListModel::modelReset, this, &RemoteControl::refresh);
+    connect(settings, &ShowSettings::choicesChanged, this, &RemoteControl::choicesChanged);
 }
 
 RemoteControl::Status RemoteControl::status() const

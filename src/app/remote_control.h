@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/show_settings.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,7 +31,8 @@ public:
         bool operator==(const Slide &) const = default;
     };
 
-    RemoteControl(SlideListModel *list, PlaybackController *playback, QObject *parent = nullptr);
+    RemoteControl(SlideListModel *list, PlaybackController *playback, const ShowSettings *settings,
+                  QObject *parent = nullptr);
 
     // The table the remote's requests run through; with none, they do nothing.
     void setCommands(const CommandTable *commands) { m_commands = commands; }
@@ -38,6 +41,8 @@ public:
     Slide slide() const;
     // Play, pause and the steps can do something: there is a slide list to show.
     bool canControl() const;
+    // The show's choices in effect, the command line's for this run included.
+    const ShowChoices &choices() const { return m_settings->choices(); }
 
 public slots:
     // Play while the show plays changes nothing; from a pause or a stop it is Play.
@@ -58,6 +63,7 @@ signals:
     void statusChanged(vantaloop::RemoteControl::Status status);
     void slideChanged(const vantaloop::RemoteControl::Slide &slide);
     void canControlChanged(bool can);
+    void choicesChanged(const vantaloop::ShowChoices &choices);
     void raiseRequested();
     void openRequested(const QStringList &paths);
 
@@ -67,6 +73,7 @@ private:
 
     SlideListModel *m_list;
     PlaybackController *m_playback;
+    const ShowSettings *m_settings;
     const CommandTable *m_commands = nullptr;
     Status m_status;
     Slide m_slide;

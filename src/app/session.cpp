@@ -22,7 +22,7 @@ Session::Session(const SessionServices &services, const QString &workFolder)
     , m_showSettings(services.settings, services.prompts)
     , m_caption(&m_playback, &m_list, &m_showSettings)
     , m_presenter(&m_playback, &m_list, &m_decoding)
-    , m_remote(&m_list, &m_playback)
+    , m_remote(&m_list, &m_playback, &m_showSettings)
     , m_live(&m_list, &m_playback, m_prompts)
     , m_reducesMotion(services.reducesMotion)
 {

@@ -54,9 +54,9 @@ DecodedPicture decodeFailed(DecodeFailure failure, QSize size)
         result.error = tr("The file cannot be read.");
         break;
     case DecodeFailure::NotAPicture:
-        result.error =
-            tr("The file is not a picture in a format Vantaloop reads "
-               "(BMP, GIF, JPEG, PCX, XBM, PNG, WebP, TIFF, SVG, HEIC, AVIF or JPEG XL).");
+        result.error = tr(
+            "The file is not a picture in a format Vantaloop reads "
+            "(BMP, GIF, JPEG, PCX, XBM, PNG, WebP, TIFF, SVG, HEIC, AVIF, JPEG XL or camera RAW).");
         break;
     case DecodeFailure::Unsupported:
         result.error = tr("The picture is stored in a form of its format that Vantaloop "
@@ -70,12 +70,19 @@ DecodedPicture decodeFailed(DecodeFailure failure, QSize size)
                                             .arg(size.width())
                                             .arg(size.height())
                                       : tr("The picture is too large to show.");
+        result.naturalSize = size;
         break;
     case DecodeFailure::NoMemory:
         result.error = tr("There is not enough memory to show the picture.");
         break;
     case DecodeFailure::Stopped:
         result.error = tr("Decoding the picture was stopped.");
+        break;
+    case DecodeFailure::DecoderStopped:
+        result.error = tr("The picture's decoder stopped on this file.");
+        break;
+    case DecodeFailure::DecoderTimedOut:
+        result.error = tr("The picture's decoder did not finish this file in time.");
         break;
     }
     return result;

@@ -27,6 +27,10 @@ enum class DecodeFailure {
     TooLarge,    // it would need more memory than one picture may take
     NoMemory,    // the system had no memory for it
     Stopped,     // stopped on request before its end: no one wants the picture any more
+    // The picture's decoding helper (a process of its own) ended on this file: it
+    // crashed, or went past its memory or processor-time limit.
+    DecoderStopped,
+    DecoderTimedOut, // the helper gave no answer in the time the file's size allows
 };
 
 struct DecodedPicture {
@@ -58,7 +62,7 @@ using KeptPart = std::function<QRect(QSize whole)>;
 inline constexpr qint64 DecodeLimitBytes = qint64(1024) * 1024 * 1024;
 
 // A failed decode with the reason for its kind; size is the picture's declared size,
-// named when it is too large.
+// named when it is too large (and kept as the natural size).
 DecodedPicture decodeFailed(DecodeFailure failure, QSize size = {});
 
 // Bytes a picture of this size takes in this format, as QImage lays it out.

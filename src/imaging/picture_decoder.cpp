@@ -9,6 +9,7 @@
 #include "imaging/jxl_decoder.h"
 #include "imaging/pcx/pcx_header.h"
 #include "imaging/qt_reader.h"
+#include "imaging/raw_decoder.h"
 #include "imaging/webp_decoder.h"
 #include "platform/file_names.h"
 
@@ -85,7 +86,7 @@ DecodedPicture decodeXbm(const QByteArray &data, std::pair<qint64, qint64> decla
 }
 
 // The formats told apart by their content; Other is left to Qt's readers.
-enum class Format { Jpeg, Gif, Bmp, Png, Webp, Tiff, Heif, Jxl, Pcx, Xbm, Svg, Other };
+enum class Format { Jpeg, Gif, Bmp, Png, Webp, Raw, Tiff, Heif, Jxl, Pcx, Xbm, Svg, Other };
 
 Format formatByContent(const QByteArray &data)
 {
@@ -99,6 +100,9 @@ Format formatByContent(const QByteArray &data)
         return Format::Png;
     if (qtreader::looksLikeWebp(data))
         return Format::Webp;
+    // Most camera RAW files are TIFF files too: told apart before.
+    if (raw::looksLikeRaw(data))
+        return Format::Raw;
     if (qtreader::looksLikeTiff(data))
         return Format::Tiff;
     if (heif::looksLikeHeif(data))
@@ -132,6 +136,13 @@ DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 lim
         // Qt's reader composes an animation's frames; libwebp reads a still quicker.
         return webp::isAnimated(data) ? qtreader::decode(data, "webp", fitInto, scale, limit)
                                       : webp::decode(data, fitInto, limit);
+    case Format::Raw: {
+        DecodedPicture decoded = raw::decode(data, fitInto, limit, stop);
+        // A TIFF from a scanner whose maker also makes cameras is a TIFF after all.
+        if (decoded.failure == DecodeFailure::NotAPicture && qtreader::looksLikeTiff(data))
+            return qtreader::decode(data, "tiff", fitInto, scale, limit);
+        return decoded;
+    }
     case Format::Tiff:
         return qtreader::decode(data, "tiff", fitInto, scale, limit);
     case Format::Heif:

@@ -28,10 +28,13 @@ qint64 DecodingPool::defaultCacheBytes()
     return cacheBoundFor(platform::physicalMemoryBytes());
 }
 
-DecodingPool::DecodeFunction DecodingPool::defaultDecode()
+DecodingPool::DecodeFunction DecodingPool::inProcessDecode()
 {
     return [](const QString &path, QSize fitInto, qreal scale, const std::stop_token &stop,
-              const KeptPart &keep) {
+              const std::optional<ShownPlace> &shown) {
+        const KeptPart keep =
+            shown ? KeptPart([&](QSize whole) { return shownPart(whole, scale, *shown); })
+                  : KeptPart();
         return decodePicture(path, fitInto, scale, stop, keep);
     };
 }
@@ -160,11 +163,7 @@ void DecodingPool::start(const Key &key, bool ahead)
     });
     watcher->setFuture(QtConcurrent::run(&m_pool, [decode = m_decode, key, stop] {
         const platform::FileStamp stamp = platform::fileStamp(key.path);
-        const KeptPart keep =
-            key.shown
-                ? KeptPart([&key](QSize whole) { return shownPart(whole, key.ratio, *key.shown); })
-                : KeptPart();
-        Entry entry{decode(key.path, key.fit, key.ratio, stop, keep), stamp};
+        Entry entry{decode(key.path, key.fit, key.ratio, stop, key.shown), stamp};
         // Set here, while the picture is not shared: later it would cost a copy.
         entry.picture.image.setDevicePixelRatio(key.ratio);
         return entry;

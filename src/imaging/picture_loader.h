@@ -41,20 +41,25 @@ class DecodingPool : public QObject {
     Q_OBJECT
 
 public:
-    // decodePicture's: the path, the size to fit into, the screen's device pixel ratio,
-    // the request to stop and the part to keep.
-    using DecodeFunction =
-        std::function<DecodedPicture(const QString &path, QSize fitInto, qreal scale,
-                                     const std::stop_token &stop, const KeptPart &keep)>;
+    // decodePicture's work: the path, the size to fit into, the screen's device pixel
+    // ratio, the request to stop and, at its own size, where the picture is shown (only
+    // the part seen there is kept). A plain value rather than a KeptPart, so the decode
+    // can be done in another process (sandbox::DecoderHelpers).
+    using DecodeFunction = std::function<DecodedPicture(const QString &path, QSize fitInto,
+                                                        qreal scale, const std::stop_token &stop,
+                                                        const std::optional<ShownPlace> &shown)>;
 
     // The bound for this machine's physical memory (cacheBoundFor).
     static qint64 defaultCacheBytes();
+    // decodePicture, in this process.
+    static DecodeFunction inProcessDecode();
 
     // threads below 2 are taken as 2: one for decoding ahead, one kept for the
-    // picture asked for. decode stands in for decodePicture in tests.
+    // picture asked for. decode: decodePicture in this process (inProcessDecode), the
+    // decoding helpers, or a stand-in in tests.
     explicit DecodingPool(qint64 cacheBytes = defaultCacheBytes(), QObject *parent = nullptr,
                           int threads = QThread::idealThreadCount(),
-                          DecodeFunction decode = defaultDecode());
+                          DecodeFunction decode = inProcessDecode());
     ~DecodingPool() override;
 
     qint64 cachedBytes() const { return qint64(m_cache.totalCost()) * 1024; }
@@ -102,7 +107,6 @@ private:
         std::stop_source stop;
     };
 
-    static DecodeFunction defaultDecode();
     // Whether a viewer asks for key now (not only ahead).
     bool askedFor(const Key &key) const;
     // Stops the decodes no viewer asks for; with ahead, decoding ahead too.

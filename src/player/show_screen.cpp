@@ -79,6 +79,11 @@ QStringList ShowScreen::labels(const QList<QScreen *> &screens)
     return result;
 }
 
+QString ShowScreen::named(const QString &nameOrNumber)
+{
+    return screenNamed(names(screens()), nameOrNumber);
+}
+
 void ShowScreen::update(const QScreen *leaving)
 {
     QList<QScreen *> connected = screens();

@@ -46,6 +46,8 @@ public:
     static QList<QScreen *> screens();
     static QStringList names(const QList<QScreen *> &screens);
     static QStringList labels(const QList<QScreen *> &screens);
+    // The connected screen the command line's NAME or NUMBER names (screenNamed).
+    static QString named(const QString &nameOrNumber);
 
 signals:
     void geometryChanged(const QRect &geometry);

@@ -27,7 +27,9 @@ constexpr ImageType imageTypes[FileSource::TypeCount] = {
     {"XBM - X-Windows bitmap", "*.xbm"},
     // Short enough for the column of the smallest screen, also at an 11-point font.
     {"Other - PNG, WebP, ...",
-     "*.png;*.apng;*.webp;*.tif;*.tiff;*.svg;*.svgz;*.heic;*.heif;*.avif;*.jxl"},
+     "*.png;*.apng;*.webp;*.tif;*.tiff;*.svg;*.svgz;*.heic;*.heif;*.avif;*.jxl;"
+     // Camera RAW files.
+     "*.cr2;*.cr3;*.nef;*.nrw;*.arw;*.sr2;*.dng;*.raf;*.orf;*.rw2;*.pef;*.srw;*.3fr"},
 };
 
 const platform::NamePattern &everyType()

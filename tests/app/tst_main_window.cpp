@@ -911,6 +911,49 @@ private slots:
         QVERIFY(presenter->isVisible());
     }
 
+    // The show's options of a command line hold for this run, whether it is the
+    // program's own or a later start's handed over, and are not kept.
+    void commandLineShowOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<ShowChoices>("choices");
+        for (const bool own : {true, false}) {
+            const auto row = [own](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", name, own ? "own" : "handed over");
+            };
+            ShowChoices choices;
+            choices.shuffle = true;
+            row("--shuffle") << QStringList{"--shuffle"} << own << choices;
+            choices = {};
+            choices.captions = true;
+            row("--captions") << QStringList{"--captions"} << own << choices;
+            choices = {};
+            choices.watch = true;
+            row("--watch") << QStringList{"--watch"} << own << choices;
+            choices = {};
+            choices.atEnd = AtEnd::Stop;
+            row("--at-end") << QStringList{"--at-end", "stop"} << own << choices;
+            choices = {};
+            choices.transition = TransitionStyle::ThroughBlack;
+            choices.transitionMs = 1500;
+            row("--transition and its time")
+                << QStringList{"--transition=black", "--transition-time", "1.5"} << own << choices;
+        }
+    }
+    void commandLineShowOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, own);
+        QFETCH(ShowChoices, choices);
+        Program p;
+        if (!own)
+            p.window.takeCommandLine(CommandLine{});
+        p.window.takeCommandLine(parseCommandLine(arguments, p.dir.path()));
+        QVERIFY(p.session.showSettings().choices() == choices);
+        QVERIFY(p.fakes.settings.allKeys().isEmpty());
+    }
+
     // Show Settings, the item before the last of both Option menus and of the popup, opens one
     // dialog; C in the picture window turns the captions on over the picture, keeps
     // the choice, and leaves the window's size as it was.

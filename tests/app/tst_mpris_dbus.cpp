@@ -23,6 +23,7 @@ namespace {
 const QString Player = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString Root = QStringLiteral("org.mpris.MediaPlayer2");
 const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString Show = QStringLiteral("org.vantaloop.Show");
 
 // The program's side: a show over three slides, published on the bus.
 struct Published {
@@ -60,7 +61,8 @@ QVariant busProperty(const QDBusConnection &client, const QString &interface, co
     return reply.arguments().first().value<QDBusVariant>().variant();
 }
 
-QVariantMap metadataOf(const QVariant &value)
+// A dictionary on the bus (the metadata, all of an interface's properties) as a map.
+QVariantMap mapOf(const QVariant &value)
 {
     QVariantMap map;
     value.value<QDBusArgument>() >> map;
@@ -185,14 +187,14 @@ private slots:
                  QStringLiteral("Stopped"));
 
         // No slide yet: the track is MPRIS's "no track", and the list's size is told.
-        QVariantMap metadata = metadataOf(busProperty(client, Player, "Metadata"));
+        QVariantMap metadata = mapOf(busProperty(client, Player, "Metadata"));
         QCOMPARE(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(),
                  QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
         QCOMPARE(metadata.value("vantaloop:slideCount").toInt(), 3);
         QVERIFY(!metadata.contains("xesam:title"));
 
         show.session.playback().showEntry(0);
-        metadata = metadataOf(busProperty(client, Player, "Metadata"));
+        metadata = mapOf(busProperty(client, Player, "Metadata"));
         QCOMPARE(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(),
                  QStringLiteral("/org/vantaloop/Vantaloop/Slide/1"));
         QCOMPARE(metadata.value("xesam:title").toString(), QStringLiteral("a one.jpg"));
@@ -223,7 +225,7 @@ private slots:
         show.session.playback().stepNext();
         QTRY_COMPARE(watcher.changes.size(), 3);
         QCOMPARE(watcher.changes.last(), metadata);
-        QCOMPARE(metadataOf(watcher.last.value("Metadata")).value("xesam:title").toString(),
+        QCOMPARE(mapOf(watcher.last.value("Metadata")).value("xesam:title").toString(),
                  QStringLiteral("b.jpg"));
 
         show.session.playback().stopPlay();
@@ -232,6 +234,46 @@ private slots:
         QTRY_COMPARE(watcher.changes.size(), 7);
         QCOMPARE(watcher.changes.mid(3), (QList<QStringList>{status, metadata, metadata, can}));
         QCOMPARE(watcher.last.value("CanPlay").toBool(), false);
+    }
+
+    // The show's choices in effect, the command line's for this run among them, are
+    // told in the command line's words, and each change is announced.
+    void theShowsChoices()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.error().isEmpty(), qPrintable(bus.error()));
+        Published show(bus.connect(QStringLiteral("program")));
+        const QDBusConnection client = bus.connect(QStringLiteral("client"));
+        ChangeWatcher watcher;
+        QVERIFY(watcher.watch(bus.connect(QStringLiteral("watcher"))));
+        const auto told = [&client] {
+            return mapOf(call(client, Properties, "GetAll", {Show}).arguments().value(0));
+        };
+        QCOMPARE(told(), (QVariantMap{{"Shuffle", false},
+                                      {"AtEnd", "restart"},
+                                      {"Captions", false},
+                                      {"Transition", "none"},
+                                      {"TransitionTime", 0.5},
+                                      {"Screen", ""},
+                                      {"Watch", false}}));
+
+        ShowOverrides overrides;
+        overrides.shuffle = true;
+        overrides.atEnd = AtEnd::Stop;
+        overrides.captions = true;
+        overrides.transition = TransitionStyle::ThroughBlack;
+        overrides.transitionMs = 1500;
+        overrides.screen = QStringLiteral("HDMI-1");
+        overrides.watch = true;
+        show.session.showSettings().overrideForRun(overrides);
+        const QVariantMap after{{"Shuffle", true},       {"AtEnd", "stop"},
+                                {"Captions", true},      {"Transition", "black"},
+                                {"TransitionTime", 1.5}, {"Screen", "HDMI-1"},
+                                {"Watch", true}};
+        QCOMPARE(told(), after);
+        QCOMPARE(busProperty(client, Show, "Transition"), QVariant("black"));
+        QTRY_COMPARE(watcher.changes, (QList<QStringList>{QStringList{Show} + after.keys()}));
+        QCOMPARE(watcher.last, after);
     }
 
     // Raise, Quit and OpenUri reach the windows after the caller has its answer; a

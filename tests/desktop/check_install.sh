@@ -48,7 +48,10 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 # Slide lists, and every type of picture the program shows, several at once.
 for type in $list_type image/jpeg image/gif image/bmp image/x-pcx image/x-xbitmap image/png \
     image/apng image/webp image/tiff image/svg+xml image/svg+xml-compressed image/heic \
-    image/heif image/avif image/jxl; do
+    image/heif image/avif image/jxl image/x-canon-cr2 image/x-canon-cr3 image/x-nikon-nef \
+    image/x-nikon-nrw image/x-sony-arw image/x-sony-sr2 image/x-adobe-dng image/x-fuji-raf \
+    image/x-olympus-orf image/x-panasonic-rw2 image/x-pentax-pef image/x-samsung-srw \
+    image/x-hasselblad-3fr; do
     expect "launcher opens $type" "MimeType '$(entry MimeType)' lacks $type" \
         grep -q ";$type;" <<<";$(entry MimeType)"
 done

@@ -25,7 +25,7 @@ public:
     DecodingPool::DecodeFunction decoder(const std::shared_ptr<DecodeGate> &self)
     {
         return [self](const QString &path, QSize fit, qreal scale, const std::stop_token &stop,
-                      const KeptPart &keep) {
+                      const std::optional<ShownPlace> &shown) {
             const QString name = QFileInfo(path).fileName();
             const std::stop_callback wake(stop, [self] {
                 QMutexLocker lock(&self->m_mutex);
@@ -40,7 +40,7 @@ public:
                 return decodeFailed(DecodeFailure::Stopped);
             }
             lock.unlock();
-            return decodePicture(path, fit, scale, stop, keep);
+            return DecodingPool::inProcessDecode()(path, fit, scale, stop, shown);
         };
     }
     QStringList started()

@@ -77,7 +77,8 @@ private slots:
                              << "*.bmp;*.gif;*.jpg;*.pcx;*.xbm";
         QTest::newRow("none") << QList<bool>{false, false, false, false, false} << "";
         const QString other = QStringLiteral(
-            "*.png;*.apng;*.webp;*.tif;*.tiff;*.svg;*.svgz;*.heic;*.heif;*.avif;*.jxl");
+            "*.png;*.apng;*.webp;*.tif;*.tiff;*.svg;*.svgz;*.heic;*.heif;*.avif;*.jxl;"
+            "*.cr2;*.cr3;*.nef;*.nrw;*.arw;*.sr2;*.dng;*.raf;*.orf;*.rw2;*.pef;*.srw;*.3fr");
         QTest::newRow("Other alone")
             << QList<bool>{false, false, false, false, false, true} << other;
         QTest::newRow("JPG and Other, in index order")

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRgb>
+#include <QtEndian>
 
 namespace vantaloop::testing {
 
@@ -170,6 +171,33 @@ inline QByteArray jxlDeclaring(quint32 width, quint32 height)
     for (int i = 0; i < (count + 7) / 8; ++i)
         bytes.append(char(bits >> (8 * i)));
     return bytes + QByteArray(16, '\0');
+}
+
+// A DNG (one directory, as make_dng.py writes without a preview) with a tag's value
+// rewritten, and one declaring another size.
+inline QByteArray dngPatched(QByteArray dng, quint16 tag, quint32 value)
+{
+    const quint32 first = qFromLittleEndian<quint32>(dng.constData() + 4);
+    const quint16 count = qFromLittleEndian<quint16>(dng.constData() + first);
+    for (quint16 i = 0; i < count; ++i) {
+        char *entry = dng.data() + first + 2 + qsizetype(i) * 12;
+        if (qFromLittleEndian<quint16>(entry) == tag)
+            qToLittleEndian(value, entry + 8);
+    }
+    return dng;
+}
+inline QByteArray dngDeclaring(const QByteArray &dng, quint32 width, quint32 height)
+{
+    return dngPatched(dngPatched(dng, 256, width), 257, height);
+}
+
+// A DNG whose JPEG preview lost its frame header (libjpeg refuses it): the sensor's data
+// is shown instead.
+inline QByteArray damagedPreview(QByteArray dng)
+{
+    const qsizetype jpeg = dng.indexOf("\xff\xd8\xff");
+    const qsizetype frame = dng.indexOf("\xff\xc0", jpeg);
+    return dng.replace(frame, 2, QByteArray(2, '\0'));
 }
 
 // A damaged picture of one of the formats, named after its fault, and what a decode
@@ -351,6 +379,14 @@ inline QList<DamagedPicture> damagedPictures()
     rows.append({"jxl truncated", jxl.first(jxl.size() / 2), F::Damaged});
     rows.append({"jxl garbage after the signature", QByteArray("\xff\x0a garbage"), F::Damaged});
     rows.append({"jxl impossible size", jxlDeclaring(16000, 16000), F::TooLarge});
+    const QByteArray dng = bytesOf(fixture(QStringLiteral("raw/cfa-only.dng")));
+    // make_dng.py writes the directories after the data: cut, it is no DNG.
+    rows.append({"dng cut before its directory", dng.first(dng.size() / 2), F::Damaged});
+    rows.append({"dng sensor data past the end", dngPatched(dng, 273, quint32(dng.size() - 100)),
+                 F::Damaged});
+    rows.append({"dng impossible size", dngDeclaring(dng, 60000, 60000), F::TooLarge});
+    const QByteArray preview = bytesOf(fixture(QStringLiteral("raw/preview-full-size.dng")));
+    rows.append({"dng preview damaged", damagedPreview(preview), F::None});
     return rows;
 }
 

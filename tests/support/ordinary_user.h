@@ -16,6 +16,26 @@ namespace vantaloop::testing {
 // The user nobody: no rights beyond a file's permissions.
 inline constexpr uid_t OrdinaryUser = 65534;
 
+// In a child process of root: takes nobody's user and group ids, for good.
+inline bool becomeOrdinaryUser()
+{
+    return ::setgroups(0, nullptr) == 0 &&
+           ::setresgid(OrdinaryUser, OrdinaryUser, OrdinaryUser) == 0 &&
+           ::setresuid(OrdinaryUser, OrdinaryUser, OrdinaryUser) == 0 &&
+           ::geteuid() == OrdinaryUser;
+}
+
+// Starts work as another user while this process goes on (root only): in a child
+// process as nobody, whose exit status is what work returns, 125 when it could not give
+// up root. The child's id; -1 when none started.
+inline pid_t startAsOtherUser(const std::function<int()> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(becomeOrdinaryUser() ? work() : 125);
+    return child;
+}
+
 // Runs work as an ordinary user, as most users of the program are: when the test runs
 // as root (CI does), in a child process that takes nobody's user and group ids, after
 // the folders given are handed to that user; otherwise right here. What work returns
@@ -35,10 +55,7 @@ inline QByteArray asOrdinaryUser(const std::function<QByteArray()> &work,
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const bool dropped = ::setgroups(0, nullptr) == 0 &&
-                             ::setresgid(OrdinaryUser, OrdinaryUser, OrdinaryUser) == 0 &&
-                             ::setresuid(OrdinaryUser, OrdinaryUser, OrdinaryUser) == 0 &&
-                             ::geteuid() == OrdinaryUser;
+        const bool dropped = becomeOrdinaryUser();
         const QByteArray result = dropped ? work() : QByteArray("<failed>");
         for (qsizetype at = 0; at < result.size();) {
             const ssize_t n =
