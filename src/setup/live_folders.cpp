@@ -90,13 +90,10 @@ void LiveFolders::watchOrigin(const FileSource::Origin &origin)
 
 void LiveFolders::watchFolder(const QString &folder, bool recursive, const QString &pattern)
 {
-    // A file's arrival time comes from the kernel's coarse clock, up to a tick behind
-    // this one.
-    constexpr qint64 Slack = qint64(100'000'000);
     const bool known = m_watched.contains(folder);
     Watched &watched = m_watched[folder];
     if (!known)
-        watched.sinceNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000 - Slack;
+        watched.sinceNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000 - ArrivalSlackNs;
     watched.recursive = watched.recursive || recursive;
     if (watched.pattern.isEmpty())
         watched.pattern = pattern;

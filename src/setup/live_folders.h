@@ -27,6 +27,10 @@ class LiveFolders : public QObject {
     Q_OBJECT
 
 public:
+    // A file's arrival time comes from the kernel's coarse clock, up to a tick behind
+    // the program's: a file that arrived this much before a watch began counts as new.
+    static constexpr qint64 ArrivalSlackNs = 100'000'000;
+
     LiveFolders(SlideListModel *list, PlaybackController *playback, platform::UserPrompts *prompts,
                 QObject *parent = nullptr);
 

@@ -306,7 +306,8 @@ private slots:
         window.hideWindow();
         QVERIFY(!window.inTransition());
         QVERIFY(!window.isVisible());
-        QTest::qWait(400);
+        window.viewer()->loader().pool()->waitForIdle();
+        testing::runQueuedEvents();
         QCOMPARE(done, (QStringList{"tall", "small"}));
     }
 
@@ -321,7 +322,7 @@ private slots:
         window.showPicture(path, [&called](bool) { called = true; });
         window.hideWindow();
         window.viewer()->loader().pool()->waitForIdle();
-        QTest::qWait(50);
+        testing::runQueuedEvents();
         QVERIFY(!called);
         QVERIFY(!window.isVisible());
     }

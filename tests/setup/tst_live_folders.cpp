@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/session.h"
-#include "support/fake_services.h"
+#include "support/live_session.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
@@ -11,61 +10,9 @@
 #include <algorithm>
 
 using namespace vantaloop;
+using testing::Live;
 
 namespace {
-
-// A session over a folder of pictures (a.jpg and c.jpg, and sub/s.jpg below it), the
-// folder watched. The show plays from a.jpg.
-struct Live {
-    QTemporaryDir dir;
-    QTemporaryDir elsewhere; // on the same disk, so a move is a rename
-    testing::FakeServices fakes;
-    Session session{fakes.services(), dir.path()};
-    SlideListModel &list = session.slideList();
-    LiveFolders &live = session.liveFolders();
-    testing::ShownPictures display;
-
-    explicit Live(bool watch = true)
-    {
-        QDir(dir.path()).mkpath(QStringLiteral("sub"));
-        picture(QStringLiteral("a.jpg"));
-        picture(QStringLiteral("c.jpg"));
-        picture(QStringLiteral("sub/s.jpg"));
-        session.playback().setDisplay(&display);
-        ShowOverrides run;
-        run.watch = watch;
-        session.showSettings().overrideForRun(run);
-    }
-    QString picture(const QString &name) const
-    {
-        return testing::writePicture(dir, name, QSize(4, 3), "JPEG");
-    }
-    QString path(const QString &name) const { return dir.filePath(name); }
-    // Add as the setup window's button does, with JPG the only type ticked.
-    void add(bool recursive, const QList<int> &rows = {})
-    {
-        FileSource &source = session.fileSource();
-        QVERIFY(source.browser().openFolder(dir.path()));
-        session.setup().addGathered(source.gather(recursive, rows));
-        session.document().setModified(false);
-    }
-    // The folder named on the command line (itself and all below it, any type).
-    void name(const QStringList &items)
-    {
-        session.setup().addGathered(FileSource::gatherItems(items));
-        session.document().setModified(false);
-    }
-    // A picture that joins marks a point in the stream of changes: once it has
-    // joined, every change made before it has been seen.
-    bool seenAll()
-    {
-        const QString marker = picture(QStringLiteral("zz%1.jpg").arg(++m_markers));
-        return QTest::qWaitFor([&] { return list.paths().contains(marker); }, 5000);
-    }
-
-private:
-    int m_markers = 0;
-};
 
 QStringList names(const QStringList &paths, const QString &folder)
 {
@@ -134,40 +81,6 @@ private slots:
         QVERIFY(!live.list.paths().contains(growing.fileName()));
         growing.close();
         QTRY_VERIFY(live.list.paths().contains(growing.fileName()));
-    }
-
-    // More changes at once than the system queues: the watched folders are read again,
-    // and what arrived since they were watched joins, a new folder's pictures too;
-    // what was there before stays out (a picture the user took out of the list).
-    void changesTooManyToTellAreCaughtUp()
-    {
-        Live live;
-        QTest::qWait(200); // the pictures made before watching began are older than it
-        live.add(true);
-        const QString c = live.path(QStringLiteral("c.jpg"));
-        QVERIFY(live.list.removeRows(int(live.list.paths().indexOf(c)), 1));
-        QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
-        QVERIFY(limit.open(QIODevice::ReadOnly));
-        // A file made and closed is two events: the queue overflows well before the end.
-        const int files = limit.readAll().trimmed().toInt() / 2 + 500;
-        QStringList made;
-        for (int i = 0; i < files; ++i) {
-            QFile file(live.path(QStringLiteral("sub/f%1.jpg").arg(i, 5, 10, QChar(u'0'))));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            made.append(file.fileName());
-        }
-        QVERIFY(QDir(live.dir.path()).mkpath(QStringLiteral("new")));
-        made.append(live.picture(QStringLiteral("new/n.jpg")));
-        made.append(live.picture(QStringLiteral("b.jpg")));
-        const auto allJoined = [&] {
-            const QStringList &paths = live.list.paths();
-            const QSet<QString> joined(paths.cbegin(), paths.cend());
-            return std::all_of(made.cbegin(), made.cend(),
-                               [&joined](const QString &path) { return joined.contains(path); });
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(allJoined(), 20000);
-        QVERIFY(!live.list.paths().contains(c));
-        QVERIFY(live.seenAll()); // and the watch goes on
     }
 
     // Below the folder, pictures join only where it was added with the folders below it;

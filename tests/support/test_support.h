@@ -4,6 +4,7 @@
 #include "platform/message_list.h"
 #include "platform/user_prompts.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -75,6 +76,17 @@ inline QString writePicture(const QTemporaryDir &dir, const QString &name, QSize
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     return writeImage(dir, name, image, format);
+}
+
+// Runs every event already queued and those they queue in turn, so that a test can say
+// nothing more comes without waiting a fixed time. Bounded, as a zero-interval timer
+// would queue for ever.
+inline void runQueuedEvents()
+{
+    for (int round = 0; round < 1000; ++round) {
+        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+            return;
+    }
 }
 
 } // namespace vantaloop::testing
