@@ -48,6 +48,33 @@ QString recursiveQuestion(const ExtensionSettings &settings, const QString &fold
         .arg(settings.from, settings.to, folder);
 }
 
+RenameStep renameStep(const RenameFacts &facts)
+{
+    if (!facts.plainName)
+        return RenameStep::NotAName;
+    if (facts.renamedThisPass)
+        return RenameStep::Leave;
+    if (!facts.nameTaken)
+        return RenameStep::Rename;
+    if (facts.findsItself)
+        return RenameStep::Respell;
+    if (facts.sameFile)
+        return RenameStep::SameFile;
+    // A link put in the place of the file it leads to would lead to itself, and the
+    // file would be lost whatever the answer meant.
+    if (facts.linkToIt)
+        return RenameStep::LinkToItself;
+    // Replacing a file this pass put there would lose a file the user was never
+    // asked about.
+    if (facts.takenThisPass)
+        return RenameStep::TakenThisPass;
+    if (facts.takenOrdinary)
+        return RenameStep::AskToReplace;
+    // Held by what the question does not see (a hidden file, a folder, a link that
+    // leads nowhere): the rename refuses and says why.
+    return RenameStep::Rename;
+}
+
 void renameFiles(const QString &folder, const QStringList &names, const ExtensionSettings &settings,
                  platform::UserPrompts *prompts, platform::Failures &failures)
 {
@@ -61,63 +88,66 @@ void renameFiles(const QString &folder, const QStringList &names, const Extensio
             renamed.cbegin(), renamed.cend(),
             [&file](const platform::EntryIdentity &made) { return made.sameFile(file); });
     };
-    const auto fail = [&failures](const QString &path, const QString &why) {
-        failures.append({path, why});
-    };
     for (const QString &name : names) {
         const std::optional<QString> newName = renamedName(name, settings);
         if (!newName || *newName == name)
             continue;
         const QString from = platform::joinPath(folder, name);
         const QString to = platform::joinPath(folder, *newName);
-        if (!isPlainName(*newName)) {
-            fail(from, tr("\"%1\" is not a file name.").arg(*newName));
-            continue;
+        RenameFacts facts;
+        facts.plainName = isPlainName(*newName);
+        platform::EntryIdentity source;
+        platform::EntryIdentity taken;
+        if (facts.plainName) {
+            source = platform::entryIdentity(from);
+            facts.renamedThisPass = renamed.contains(name) && renamed.value(name).sameFile(source);
+            taken = platform::entryIdentity(to);
+            facts.nameTaken = taken.exists();
         }
-        const platform::EntryIdentity source = platform::entryIdentity(from);
-        if (renamed.contains(name) && renamed.value(name).sameFile(source))
-            continue;
-        // Every test below looks at the entries themselves: a symbolic link is a file
-        // of its own, never the file it leads to.
-        const platform::EntryIdentity taken = platform::entryIdentity(to);
+        if (facts.nameTaken && !facts.renamedThisPass) {
+            facts.findsItself = platform::caselessCompare(name, *newName) == 0 &&
+                                !platform::folderHoldsName(folder, *newName);
+            facts.sameFile = taken.sameFile(source);
+            facts.linkToIt = platform::leadsTo(from, taken);
+            facts.takenThisPass = madeThisPass(taken);
+            facts.takenOrdinary = platform::isOrdinaryFile(to);
+        }
         QString error;
-        if (taken.exists() && platform::caselessCompare(name, *newName) == 0 &&
-            !platform::folderHoldsName(folder, *newName)) {
-            // The new name finds the very entry renamed (a file system that ignores
-            // letter case): a new spelling of its own name, nothing to ask.
+        switch (renameStep(facts)) {
+        case RenameStep::Leave:
+            continue;
+        case RenameStep::NotAName:
+            error = tr("\"%1\" is not a file name.").arg(*newName);
+            break;
+        case RenameStep::Respell:
             error = platform::respellFile(from, to);
-        } else if (taken.sameFile(source)) {
-            fail(from,
-                 tr("\"%1\" is another name of the same file; nothing was renamed.").arg(*newName));
-            continue;
-        } else if (taken.exists() && platform::leadsTo(from, taken)) {
-            // A link put in the place of the file it leads to would lead to itself,
-            // and the file would be lost whatever the answer meant.
-            fail(from, tr("It is a link to \"%1\", which it would replace; nothing was renamed.")
-                           .arg(*newName));
-            continue;
-        } else if (taken.exists() && madeThisPass(taken)) {
-            // The file there had another name before this pass: replacing it would
-            // lose a file the user was never asked about.
-            fail(from, tr("Another file was just renamed to \"%1\"; this one was left as it "
-                          "is.")
-                           .arg(*newName));
-            continue;
-        } else if (taken.exists() && platform::isOrdinaryFile(to)) {
+            break;
+        case RenameStep::SameFile:
+            error =
+                tr("\"%1\" is another name of the same file; nothing was renamed.").arg(*newName);
+            break;
+        case RenameStep::LinkToItself:
+            error = tr("It is a link to \"%1\", which it would replace; nothing was renamed.")
+                        .arg(*newName);
+            break;
+        case RenameStep::TakenThisPass:
+            error = tr("Another file was just renamed to \"%1\"; this one was left as it is.")
+                        .arg(*newName);
+            break;
+        case RenameStep::AskToReplace:
             if (!prompts->askYesNo(
                     tr("Do you really want to override the existing file \n%1").arg(*newName),
                     tr("File Extension"),
                     {platform::MessageIcon::Critical, platform::DefaultAnswer::No}))
                 continue;
             error = platform::replaceFile(from, to, source, taken);
-        } else {
-            // A free name, or one held by what the question does not see (a hidden
-            // file, a folder, a link that leads nowhere), which this rename never
-            // replaces: it refuses and says why.
+            break;
+        case RenameStep::Rename:
             error = platform::renameFile(from, to);
+            break;
         }
         if (!error.isEmpty()) {
-            fail(from, error);
+            failures.append({from, error});
             continue;
         }
         renamed.insert(*newName, platform::entryIdentity(to));

@@ -24,19 +24,43 @@ struct ExtensionSettings {
 // does not end so, or when the old extension is empty.
 std::optional<QString> renamedName(const QString &name, const ExtensionSettings &settings);
 
+// What a rename finds, read from the file system before anything is done. Every fact
+// is about the entries themselves: a symbolic link is a file of its own, never the
+// file it leads to.
+struct RenameFacts {
+    bool plainName = true;        // the new name is one name in the folder
+    bool renamedThisPass = false; // the entry is a file this pass renamed to its name
+    bool nameTaken = false;       // an entry answers to the new name
+    bool findsItself = false;     // ...and it is the entry itself, respelled (letter case
+                                  // alone differs, on a file system that ignores it)
+    bool sameFile = false;        // ...another name of the same file (a hard link)
+    bool linkToIt = false;        // ...the file the entry renamed, a link, leads to
+    bool takenThisPass = false;   // ...a file this pass renamed there
+    bool takenOrdinary = false;   // ...an ordinary file (or a link to one)
+};
+
+// What is done with one file, decided from the facts alone.
+enum class RenameStep {
+    Leave,         // renamed already in this pass
+    NotAName,      // refused: the new name is not a file name
+    Respell,       // a new spelling of its own name, nothing to ask
+    SameFile,      // refused: two names of one file
+    LinkToItself,  // refused: a link in the place of the file it leads to
+    TakenThisPass, // refused: the file there had another name before this pass
+    AskToReplace,  // the user decides; then only that very file is replaced
+    Rename,        // a rename that never replaces what the question does not see
+};
+RenameStep renameStep(const RenameFacts &facts);
+
 // The question asked when Recursive is ticked.
 QString recursiveQuestion(const ExtensionSettings &settings, const QString &folder);
 
-// Renames, in list order, the files of folder whose names end in the old extension.
-// Names are entries: a symbolic link is a file of its own, never the file it leads
-// to. A new name held by another ordinary file (a link to one included) is replaced
+// Renames, in list order, the files of folder whose names end in the old extension,
+// each as renameStep decides: a new name held by another ordinary file is replaced
 // only when the user agrees, and then only that very file, unchanged since the
 // question; a name held by anything the question does not see (a hidden file, a
 // folder, a file that appeared meanwhile) or by a file this pass renamed there (K.JPG
-// made K.gif before K.jpg comes to it) is never replaced. A new name that finds
-// the entry itself (letter case alone differs, on a file system that ignores it)
-// respells it without a question; two names of one file (hard links) are left as
-// they are. A file renamed in this pass is not renamed again. Failures are added to
+// made K.gif before K.jpg comes to it) is never replaced. Failures are added to
 // failures.
 void renameFiles(const QString &folder, const QStringList &names, const ExtensionSettings &settings,
                  platform::UserPrompts *prompts, platform::Failures &failures);

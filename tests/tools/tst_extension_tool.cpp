@@ -20,6 +20,11 @@
 
 using namespace vantaloop;
 using tools::ExtensionSettings;
+using tools::RenameFacts;
+using tools::RenameStep;
+
+Q_DECLARE_METATYPE(RenameFacts)
+Q_DECLARE_METATYPE(RenameStep)
 
 namespace {
 
@@ -144,6 +149,46 @@ private slots:
         QFETCH(QString, result);
         const std::optional<QString> renamed = tools::renamedName(name, {from, to});
         QCOMPARE(renamed.value_or(QString()), result);
+    }
+
+    // One file's step from what the file system showed: a fact that forbids a
+    // replacement outranks those that would allow one.
+    void stepsFromFacts_data()
+    {
+        QTest::addColumn<RenameFacts>("facts");
+        QTest::addColumn<RenameStep>("step");
+        RenameFacts taken;
+        taken.nameTaken = true;
+        taken.takenOrdinary = true;
+        const auto with = [](RenameFacts facts, bool RenameFacts::*fact) {
+            facts.*fact = true;
+            return facts;
+        };
+        RenameFacts notAName = with(taken, &RenameFacts::findsItself);
+        notAName.plainName = false;
+        QTest::newRow("not a name, whatever else") << notAName << RenameStep::NotAName;
+        QTest::newRow("renamed already")
+            << with(taken, &RenameFacts::renamedThisPass) << RenameStep::Leave;
+        QTest::newRow("a free name") << RenameFacts{} << RenameStep::Rename;
+        QTest::newRow("itself respelled (also the same file)")
+            << with(with(taken, &RenameFacts::findsItself), &RenameFacts::sameFile)
+            << RenameStep::Respell;
+        QTest::newRow("a hard link") << with(taken, &RenameFacts::sameFile) << RenameStep::SameFile;
+        QTest::newRow("a link to the file there")
+            << with(with(taken, &RenameFacts::linkToIt), &RenameFacts::takenThisPass)
+            << RenameStep::LinkToItself;
+        QTest::newRow("K.JPG made K.gif before K.jpg")
+            << with(taken, &RenameFacts::takenThisPass) << RenameStep::TakenThisPass;
+        QTest::newRow("another ordinary file") << taken << RenameStep::AskToReplace;
+        RenameFacts folder;
+        folder.nameTaken = true;
+        QTest::newRow("a folder or a link that leads nowhere") << folder << RenameStep::Rename;
+    }
+    void stepsFromFacts()
+    {
+        QFETCH(RenameFacts, facts);
+        QFETCH(RenameStep, step);
+        QCOMPARE(tools::renameStep(facts), step);
     }
 
     void recursiveQuestionText()
