@@ -336,6 +336,104 @@ Scale coveringScale(QSize size, QSize cover)
     return {};
 }
 
+namespace {
+
+// Step one: the header, and the colour profile from the APP2 segments the library
+// keeps as it reads. A warning (an unknown JFIF version, stray bytes between markers)
+// still leaves a header that can be decoded; a fatal error anywhere in it does not.
+bool readHeader(Decompression &jpeg, QByteArrayView data, QByteArray &iccProfile)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
+    const auto size = static_cast<unsigned long>(data.size());
+    return jpeg.run([bytes, size, &iccProfile](jpeg_decompress_struct &i) {
+        jpeg_create_decompress(&i);
+        jpeg_mem_src(&i, bytes, size);
+        jpeg_save_markers(&i, JPEG_APP0 + 2, 0xffff);
+        jpeg_read_header(&i, TRUE);
+        JOCTET *profile = nullptr;
+        unsigned int length = 0;
+        if (jpeg_read_icc_profile(&i, &profile, &length)) {
+            iccProfile = QByteArray(reinterpret_cast<const char *>(profile), qsizetype(length));
+            std::free(profile);
+        }
+    });
+}
+
+// Step two, once decompression has started: the region of the scaled picture to
+// decode, in the file's own orientation. All of it, unless keep names a part at full
+// size: libjpeg starts a part at a whole block across (widening it), and a block more
+// on every side gives the part's edge pixels the neighbours they are smoothed with in
+// a whole decode. Nothing on a fatal error.
+std::optional<QRect> startRegion(Decompression &jpeg, QSize scaled, QSize natural, int orientation,
+                                 const KeptPart &keep)
+{
+    jpeg_decompress_struct &info = jpeg.info();
+    const QRect whole(QPoint(0, 0), scaled);
+    QRect region = whole;
+    if (keep) {
+        const int across = info.max_h_samp_factor * DCTSIZE;
+        const int down = info.max_v_samp_factor * DCTSIZE;
+        const QRect part = orientedRect(keep(natural), scaled, orientation, true);
+        region = part.adjusted(-across, -down, across, down).intersected(whole);
+    }
+    if (region.isEmpty())
+        region = whole;
+    if (region.width() != whole.width()) {
+        auto left = JDIMENSION(region.left());
+        auto width = JDIMENSION(region.width());
+        if (!jpeg.run([&left, &width](jpeg_decompress_struct &i) {
+                jpeg_crop_scanline(&i, &left, &width);
+            }))
+            return std::nullopt;
+        region.setLeft(int(left));
+        region.setWidth(int(width));
+    }
+    return region;
+}
+
+enum class Lines { Read, Stopped, Short, Fatal };
+
+// Step three: the region's lines into image, a band (a row of blocks) a call, the lines
+// above it skipped a band at a time, so that a stop is seen within a fraction of a
+// millisecond. A warning leaves every line written (a cut-off file ends in the last
+// colour decoded); a fatal error before the last line leaves lines holding whatever
+// the memory held.
+Lines readLines(Decompression &jpeg, QImage &image, QRect region, const std::stop_token &stop)
+{
+    std::vector<JSAMPROW> rows(size_t(region.height()));
+    uchar *const first = image.bits();
+    for (int y = 0; y < region.height(); ++y)
+        rows[size_t(y)] = first + qsizetype(y) * image.bytesPerLine();
+    bool stopped = false;
+    const auto top = JDIMENSION(region.top());
+    const auto end = JDIMENSION(region.bottom() + 1);
+    if (!jpeg.run([&rows, top, end, &stop, &stopped](jpeg_decompress_struct &i) {
+            while (i.output_scanline < top) {
+                if (stop.stop_requested()) {
+                    stopped = true;
+                    return;
+                }
+                const JDIMENSION band = std::min<JDIMENSION>(top - i.output_scanline, 64);
+                if (jpeg_skip_scanlines(&i, band) != band)
+                    return;
+            }
+            while (i.output_scanline < end) {
+                if (stop.stop_requested()) {
+                    stopped = true;
+                    return;
+                }
+                jpeg_read_scanlines(&i, rows.data() + (i.output_scanline - top),
+                                    end - i.output_scanline);
+            }
+        }))
+        return Lines::Fatal;
+    if (stopped)
+        return Lines::Stopped;
+    return jpeg.info().output_scanline == end ? Lines::Read : Lines::Short;
+}
+
+} // namespace
+
 DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit, const std::stop_token &stop,
                       const KeptPart &keep)
 {
@@ -347,24 +445,8 @@ DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit, const std:
         const QSize stored(int(info.image_width), int(info.image_height));
         return turnsSideways(orientation) ? stored.transposed() : stored;
     };
-    const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
-    const auto size = static_cast<unsigned long>(data.size());
-    // A warning (an unknown JFIF version, stray bytes between markers) still leaves a
-    // header that can be decoded; a fatal error anywhere in it does not.
-    // The colour profile comes in APP2 segments, kept by the library as it reads.
     QByteArray iccProfile;
-    if (!jpeg.run([bytes, size, &iccProfile](jpeg_decompress_struct &i) {
-            jpeg_create_decompress(&i);
-            jpeg_mem_src(&i, bytes, size);
-            jpeg_save_markers(&i, JPEG_APP0 + 2, 0xffff);
-            jpeg_read_header(&i, TRUE);
-            JOCTET *profile = nullptr;
-            unsigned int length = 0;
-            if (jpeg_read_icc_profile(&i, &profile, &length)) {
-                iccProfile = QByteArray(reinterpret_cast<const char *>(profile), qsizetype(length));
-                std::free(profile);
-            }
-        }))
+    if (!readHeader(jpeg, data, iccProfile))
         return failedFor(jpeg, declared());
     const QSize stored(int(info.image_width), int(info.image_height));
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
@@ -402,76 +484,32 @@ DecodedPicture decode(QByteArrayView data, QSize cover, qint64 limit, const std:
     if (info.output_width != unsigned(scaled.width()) ||
         info.output_height != unsigned(scaled.height()) || info.output_components != components)
         return decodeFailed(DecodeFailure::Damaged);
-    // At full size, only the part to keep, in the file's own orientation. libjpeg starts
-    // it at a whole block across (widening it); a block more on every side gives the
-    // part's edge pixels the neighbours they are smoothed with in a whole decode.
-    const QRect whole(QPoint(0, 0), scaled);
-    QRect region = whole;
-    if (keep && !cover.isValid()) {
-        const int across = info.max_h_samp_factor * DCTSIZE;
-        const int down = info.max_v_samp_factor * DCTSIZE;
-        const QRect part = orientedRect(keep(natural), scaled, orientation, true);
-        region = part.adjusted(-across, -down, across, down).intersected(whole);
-    }
-    if (region.isEmpty())
-        region = whole;
-    if (region.width() != whole.width()) {
-        auto left = JDIMENSION(region.left());
-        auto width = JDIMENSION(region.width());
-        if (!jpeg.run([&left, &width](jpeg_decompress_struct &i) {
-                jpeg_crop_scanline(&i, &left, &width);
-            }))
-            return failedFor(jpeg, natural);
-        region.setLeft(int(left));
-        region.setWidth(int(width));
-    }
-    QImage image = fitting ? scratchImage(region.size(), format) : QImage();
+    // A part is kept at full size only.
+    const std::optional<QRect> region =
+        startRegion(jpeg, scaled, natural, orientation, cover.isValid() ? KeptPart() : keep);
+    if (!region)
+        return failedFor(jpeg, natural);
+    QImage image = fitting ? scratchImage(region->size(), format) : QImage();
     if (image.isNull())
-        image = newPicture(region.size(), format);
+        image = newPicture(region->size(), format);
     if (image.isNull())
         return decodeFailed(DecodeFailure::NoMemory);
-    std::vector<JSAMPROW> rows(size_t(region.height()));
-    uchar *const first = image.bits();
-    for (int y = 0; y < region.height(); ++y)
-        rows[size_t(y)] = first + qsizetype(y) * image.bytesPerLine();
-    // A warning leaves every line written (a cut-off file ends in the last colour
-    // decoded); a fatal error before the last line leaves lines holding whatever the
-    // memory held, so the picture is not shown. Each call gives one band of lines (a
-    // row of blocks), so a stop is seen within a fraction of a millisecond.
-    bool stopped = false;
-    const auto top = JDIMENSION(region.top());
-    const auto end = JDIMENSION(region.bottom() + 1);
-    if (!jpeg.run([&rows, top, end, &stop, &stopped](jpeg_decompress_struct &i) {
-            // Skipped a band at a time too, so that a stop is seen there as well.
-            while (i.output_scanline < top) {
-                if (stop.stop_requested()) {
-                    stopped = true;
-                    return;
-                }
-                const JDIMENSION band = std::min<JDIMENSION>(top - i.output_scanline, 64);
-                if (jpeg_skip_scanlines(&i, band) != band)
-                    return;
-            }
-            while (i.output_scanline < end) {
-                if (stop.stop_requested()) {
-                    stopped = true;
-                    return;
-                }
-                jpeg_read_scanlines(&i, rows.data() + (i.output_scanline - top),
-                                    end - i.output_scanline);
-            }
-        }))
-        return failedFor(jpeg, natural);
-    if (stopped)
+    switch (readLines(jpeg, image, *region, stop)) {
+    case Lines::Read:
+        break;
+    case Lines::Stopped:
         return decodeFailed(DecodeFailure::Stopped);
-    if (info.output_scanline != end)
+    case Lines::Short:
         return decodeFailed(DecodeFailure::Damaged);
+    case Lines::Fatal:
+        return failedFor(jpeg, natural);
+    }
     if (cmyk)
         cmykToRgb(image);
     DecodedPicture result;
     result.naturalSize = natural;
-    if (region != whole) {
-        result.part = orientedRect(region, scaled, orientation);
+    if (*region != QRect(QPoint(0, 0), scaled)) {
+        result.part = orientedRect(*region, scaled, orientation);
         result.wholeSize = natural;
     }
     result.image = oriented(fitting ? scaledDown(image, shown) : std::move(image), orientation);
