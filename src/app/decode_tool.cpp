@@ -29,6 +29,17 @@ constexpr char Usage[] =
     "\n"
     "Exit status: 0 written, 1 the picture could not be decoded or written, 2 wrong usage.\n";
 
+QtMessageHandler qtHandler = nullptr;
+
+// The tool says itself what went wrong; Qt's notes on the way (a runtime folder not
+// set, a reader's warnings) are not its to print. Critical and fatal messages are real
+// errors and go through.
+void onlyRealErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        qtHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -44,21 +55,21 @@ int main(int argc, char *argv[])
         std::printf("vantaloop-decode %s\n", vantaloop::VersionNumber);
         return 0;
     }
-    // The program's decoding helper: --serve PARENT-PID (Linux: its socket on descriptor 3;
-    // Windows: its pipes as standard input and output).
-    if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) {
-        // Fonts for drawings' text, loaded before the helper shuts itself in.
-        qputenv("QT_QPA_PLATFORM", QByteArray("minimal:enable_fonts"));
-        QGuiApplication app(argc, argv);
-        return vantaloop::sandbox::serveDecoding(QByteArray(argv[2]).toLongLong());
-    }
     if (argc != 3) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    // Decoding needs no display.
-    qputenv("QT_QPA_PLATFORM", QByteArray("minimal"));
+    qtHandler = qInstallMessageHandler(onlyRealErrors);
+    // Decoding needs no display, but a drawing's text needs the fonts the program
+    // draws it with: the offscreen platform reads them through fontconfig as the
+    // program does and has its default font (the minimal one has no fonts at all).
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     QGuiApplication app(argc, argv);
+    // The program's decoding helper: --serve PARENT-PID (Linux: its socket on descriptor 3;
+    // Windows: its pipes as standard input and output). It draws with the same fonts and
+    // keeps Qt's notes to itself too; it loads the fonts before it shuts itself in.
+    if (std::strcmp(argv[1], "--serve") == 0)
+        return vantaloop::sandbox::serveDecoding(QByteArray(argv[2]).toLongLong());
     const QString in = QString::fromLocal8Bit(argv[1]);
     const QString out = QString::fromLocal8Bit(argv[2]);
     const vantaloop::DecodedPicture decoded = vantaloop::decodePicture(in);

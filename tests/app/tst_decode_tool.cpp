@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "imaging/picture_decoder.h"
 #include "support/damaged_pictures.h"
 
 #include <QFile>
@@ -15,13 +16,15 @@ private:
                    int mallocFill = 0)
     {
         QProcess tool;
-        if (mallocFill) {
-            // glibc fills what malloc hands out with this byte's complement, and what
-            // is freed with the byte itself.
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Where Qt has notes of its own to print: no runtime folder, no platform chosen.
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // glibc fills what malloc hands out with this byte's complement, and what is
+        // freed with the byte itself.
+        if (mallocFill)
             environment.insert(QStringLiteral("MALLOC_PERTURB_"), QString::number(mallocFill));
-            tool.setProcessEnvironment(environment);
-        }
+        tool.setProcessEnvironment(environment);
         tool.start(QStringLiteral(VANTALOOP_DECODE_TOOL), arguments);
         if (!tool.waitForFinished(30000))
             return -1;
@@ -59,7 +62,31 @@ private slots:
         QByteArray errors;
         QCOMPARE(run({in, out}, &errors), 1);
         QVERIFY(!QFile::exists(out));
-        QVERIFY2(errors.contains("The picture file is damaged."), errors.constData());
+        QCOMPARE(errors,
+                 "vantaloop-decode: " + in.toLocal8Bit() + ": The picture file is damaged.\n");
+    }
+
+    // A drawing's text comes out in the fonts the program draws it with (a font named,
+    // the default family and size), not as boxes, and nothing of Qt's is printed.
+    void drawingTextAsTheProgramShowsIt()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("text.svg"));
+        QFile file(in);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns='http://www.w3.org/2000/svg' width='160' height='60'>"
+                   "<rect width='160' height='60' fill='white'/>"
+                   "<text x='4' y='24' font-family='serif' font-size='20'>Serif 20</text>"
+                   "<text x='4' y='52'>Default text</text></svg>");
+        file.close();
+        const QString out = dir.filePath(QStringLiteral("out.png"));
+        QByteArray errors;
+        QCOMPARE(run({in, out}, &errors), 0);
+        QCOMPARE(errors, QByteArray());
+        const QImage written = QImage(out, "PNG").convertToFormat(QImage::Format_ARGB32);
+        const vantaloop::DecodedPicture shown = vantaloop::decodePicture(in);
+        QVERIFY(shown.ok());
+        QVERIFY(written == shown.image.convertToFormat(QImage::Format_ARGB32));
     }
 
     // Every pixel comes from the file or from a rule, never from memory nobody wrote:
@@ -137,5 +164,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DecodeToolTest)
+// A platform with fonts, as the program has: the decode in process is the reference.
+QTEST_MAIN(DecodeToolTest)
 #include "tst_decode_tool.moc"

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <csignal>
 #include <memory>
@@ -148,6 +149,42 @@ private slots:
             QCOMPARE(there.image.colorSpace(), here.image.colorSpace());
             QCOMPARE(there.image, here.image);
         }
+    }
+
+    // A drawing's text in the fonts the program draws it with (a font named, the default
+    // family and size), as the decode in this process draws it, not as boxes; and the
+    // helper, whose standard error is the program's, adds none of Qt's notes to it (a
+    // session without a runtime folder).
+    void drawingTextAsInProcess()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("text.svg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns='http://www.w3.org/2000/svg' width='160' height='60'>"
+                   "<rect width='160' height='60' fill='white'/>"
+                   "<text x='4' y='24' font-family='serif' font-size='20'>Serif 20</text>"
+                   "<text x='4' y='52'>Default text</text></svg>");
+        file.close();
+        const DecodedPicture here = DecodingPool::inProcessDecode()(path, {}, 1, {}, {});
+        QVERIFY(here.ok());
+        QTemporaryFile errors;
+        QVERIFY(errors.open());
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const int standardError = ::dup(STDERR_FILENO);
+        ::dup2(errors.handle(), STDERR_FILENO);
+        DecodedPicture there;
+        {
+            DecoderHelpers own(QStringLiteral(VANTALOOP_DECODE_TOOL));
+            there = decodeIn(own, path);
+        }
+        ::dup2(standardError, STDERR_FILENO);
+        ::close(standardError);
+        if (!runtime.isNull())
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        QVERIFY(there.ok());
+        QCOMPARE(there.image, here.image);
+        QCOMPARE(errors.readAll(), QByteArray());
     }
 
     // A picture large enough that Qt scales it on threads of its own: those threads
