@@ -28,7 +28,16 @@ RemoteControl::RemoteControl(SlideListModel *list, PlaybackController *playback,
     , m_canControl(canControl())
 {
     connect(playback, &PlaybackController::playStateChanged, this, &RemoteControl::refresh);
-    connect(playback, &PlaybackController::currentIndexChanged, this, &RemoteControl::refresh);
+    connect(playback, &PlaybackController::slideOnScreen, this, [this](int index) {
+        m_onScreen = m_list->index(index);
+        refresh();
+    });
+    // No slide is current once the show stops: its window is hidden.
+    connect(playback, &PlaybackController::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            m_onScreen = QPersistentModelIndex();
+        refresh();
+    });
     // The list's size is part of what a remote shows, and an empty list cannot play.
     for (const auto signal : {&SlideListModel::rowsInserted, &SlideListModel::rowsRemoved})
         connect(list, signal, this, &RemoteControl::refresh);
@@ -54,10 +63,9 @@ RemoteControl::Slide RemoteControl::slide() const
 {
     Slide slide;
     slide.count = m_list->count();
-    const int index = m_playback->currentIndex();
-    if (index >= 0 && index < slide.count) {
-        slide.number = index + 1;
-        slide.path = m_list->path(index);
+    if (m_onScreen.isValid()) {
+        slide.number = m_onScreen.row() + 1;
+        slide.path = m_list->path(m_onScreen.row());
     }
     return slide;
 }

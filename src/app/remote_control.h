@@ -4,6 +4,7 @@
 #include "player/show_settings.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +24,8 @@ class RemoteControl : public QObject {
 public:
     enum class Status { Stopped, Playing, Paused };
 
-    // The slide a remote shows: number counts from 1, 0 when no slide is current.
+    // The slide a remote shows, the one whose picture is on screen (not a missing or
+    // undecodable one the show passed over): number counts from 1, 0 when none is.
     struct Slide {
         int number = 0;
         int count = 0;
@@ -75,6 +77,8 @@ private:
     PlaybackController *m_playback;
     const ShowSettings *m_settings;
     const CommandTable *m_commands = nullptr;
+    // The entry on screen, kept in step as entries come and go in front of it.
+    QPersistentModelIndex m_onScreen;
     Status m_status;
     Slide m_slide;
     bool m_canControl;

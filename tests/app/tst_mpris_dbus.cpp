@@ -25,9 +25,11 @@ const QString Root = QStringLiteral("org.mpris.MediaPlayer2");
 const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString Show = QStringLiteral("org.vantaloop.Show");
 
-// The program's side: a show over three slides, published on the bus.
+// The program's side: a show over three slides (real files: only a picture on screen
+// is a slide a remote sees), published on the bus.
 struct Published {
     testing::FakeServices fakes;
+    QTemporaryDir folder;
     Session session{fakes.services(), QDir::tempPath()};
     testing::ShowCommands commands{&session.playback()};
     MprisService service;
@@ -35,7 +37,9 @@ struct Published {
     explicit Published(const QDBusConnection &bus)
         : service(&session.remote(), bus)
     {
-        session.slideList().addPaths({"/show/a one.jpg", "/show/b.jpg", "/show/c.jpg"});
+        session.slideList().addPaths({testing::writeFile(folder, "a one.jpg"),
+                                      testing::writeFile(folder, "b.jpg"),
+                                      testing::writeFile(folder, "c.jpg")});
         session.remote().setCommands(&commands.table);
     }
 };
@@ -199,7 +203,8 @@ private slots:
                  QStringLiteral("/org/vantaloop/Vantaloop/Slide/1"));
         QCOMPARE(metadata.value("xesam:title").toString(), QStringLiteral("a one.jpg"));
         QCOMPARE(metadata.value("mpris:artUrl").toString(),
-                 QStringLiteral("file:///show/a%20one.jpg"));
+                 QUrl::fromLocalFile(show.folder.path()).toString(QUrl::FullyEncoded) +
+                     QStringLiteral("/a%20one.jpg"));
         QCOMPARE(metadata.value("xesam:trackNumber").toInt(), 1);
         QCOMPARE(metadata.value("vantaloop:slideCount").toInt(), 3);
 

@@ -12,20 +12,26 @@ using Status = RemoteControl::Status;
 
 namespace {
 
-// A session over three slides, its remote running the show's commands.
+// A session over three slides (files a.jpg, b.jpg and c.jpg; missing: the names of
+// those not written), its remote running the show's commands.
 struct Remote {
     testing::FakeServices fakes;
+    QTemporaryDir folder;
     Session session{fakes.services(), QDir::tempPath()};
     testing::ShowCommands commands{&session.playback()};
     RemoteControl &remote = session.remote();
     PlaybackController &playback = session.playback();
 
-    explicit Remote(int slides = 3)
+    explicit Remote(int slides = 3, const QStringList &missing = {})
     {
-        const QStringList paths{"/a.jpg", "/b.jpg", "/c.jpg"};
+        QStringList paths;
+        for (const QString name : {"a.jpg", "b.jpg", "c.jpg"})
+            paths.append(missing.contains(name) ? folder.filePath(name)
+                                                : testing::writeFile(folder, name));
         session.slideList().addPaths(paths.mid(0, slides));
         remote.setCommands(&commands.table);
     }
+    QString path(const char *name) const { return folder.filePath(QLatin1String(name)); }
 };
 
 // The show as the user left it before the remote asks.
@@ -127,9 +133,37 @@ private slots:
         QCOMPARE(r.remote.slide(), (RemoteControl::Slide{0, 3, {}}));
         r.remote.next();
         r.remote.next();
-        QCOMPARE(r.remote.slide(), (RemoteControl::Slide{2, 3, "/b.jpg"}));
+        QCOMPARE(r.remote.slide(), (RemoteControl::Slide{2, 3, r.path("b.jpg")}));
         r.playback.showEntry(2);
-        QCOMPARE(r.remote.slide(), (RemoteControl::Slide{3, 3, "/c.jpg"}));
+        QCOMPARE(r.remote.slide(), (RemoteControl::Slide{3, 3, r.path("c.jpg")}));
+    }
+
+    // A missing or deleted picture is passed over: the picture on screen stays the
+    // slide a remote sees, its number following it as entries join in front.
+    void theSlideIsThePictureOnScreen()
+    {
+        Remote r(3, {"b.jpg"});
+        QSignalSpy slide(&r.remote, &RemoteControl::slideChanged);
+        r.playback.playForward();
+        QCOMPARE(r.remote.slide(), (RemoteControl::Slide{1, 3, r.path("a.jpg")}));
+        r.playback.timerTick(); // b.jpg is missing
+        QCOMPARE(r.playback.currentIndex(), 1);
+        QCOMPARE(r.remote.slide(), (RemoteControl::Slide{1, 3, r.path("a.jpg")}));
+        slide.clear();
+        r.playback.timerTick();
+        QCOMPARE(r.remote.slide(), (RemoteControl::Slide{3, 3, r.path("c.jpg")}));
+        QCOMPARE(slide.size(), 1);
+
+        // Deleted before its turn: c stays on screen, and a picture joining in front
+        // moves its number on.
+        QVERIFY(QFile::remove(r.path("a.jpg")));
+        r.playback.timerTick();
+        QCOMPARE(r.remote.slide(), (RemoteControl::Slide{3, 3, r.path("c.jpg")}));
+        QVERIFY(r.playback.joinEntry(testing::writeFile(r.folder, "0.jpg")));
+        QCOMPARE(r.remote.slide(), (RemoteControl::Slide{4, 4, r.path("c.jpg")}));
+
+        r.playback.stopPlay();
+        QCOMPARE(r.remote.slide(), (RemoteControl::Slide{0, 4, {}}));
     }
 
     // An empty list: nothing can be done, and nothing happens when asked.
@@ -152,7 +186,8 @@ private slots:
         QSignalSpy slide(&r.remote, &RemoteControl::slideChanged);
         QSignalSpy can(&r.remote, &RemoteControl::canControlChanged);
 
-        r.session.slideList().addPaths({"/a.jpg", "/b.jpg"});
+        r.session.slideList().addPaths(
+            {testing::writeFile(r.folder, "a.jpg"), testing::writeFile(r.folder, "b.jpg")});
         QCOMPARE(can.size(), 1);
         QCOMPARE(can.takeFirst().at(0).toBool(), true);
         QCOMPARE(slide.size(), 1); // the list's size
