@@ -73,6 +73,12 @@ FolderListView::FolderListView(FolderListModel *model, QWidget *parent)
             [this, model] { setCurrentIndex(model->index(model->currentRow())); });
 }
 
+void FolderListView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    scrollTo(currentIndex());
+}
+
 FileListView::FileListView(FileListModel *model, QWidget *parent)
     : QListView(parent)
 {

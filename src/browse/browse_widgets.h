@@ -41,6 +41,11 @@ public:
 
 signals:
     void folderActivated(const QString &path);
+
+protected:
+    // The current folder stays in view when the list is laid out anew: it is often
+    // shown (the start folder) before the window gives the list its size.
+    void resizeEvent(QResizeEvent *event) override;
 };
 
 // File list: bare file names with extended selection.

@@ -2,7 +2,9 @@
 #include "platform/text_fit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -60,6 +62,21 @@ int boxHeight(const QWidget *box, const QString &sample)
 {
     // The frame, and the pixel a text box keeps above and below its line.
     return lineHeight(box->font(), sample) + 2 * (metric(box, QStyle::PM_DefaultFrameWidth) + 1);
+}
+
+QSize labelWithin(QLabel *label, int width)
+{
+    label->setWordWrap(false);
+    const QSize line = label->sizeHint();
+    if (line.width() <= width)
+        return line;
+    label->setWordWrap(true);
+    return {width, label->heightForWidth(width)};
+}
+
+int listHeight(const QAbstractItemView *list, int rows)
+{
+    return rows * list->sizeHintForRow(0) + 2 * list->frameWidth();
 }
 
 QString boxSample()

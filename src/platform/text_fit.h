@@ -4,7 +4,10 @@
 #include <QString>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QFont;
+class QLabel;
+class QSize;
 class QWidget;
 
 namespace vantaloop::fit {
@@ -26,6 +29,14 @@ int checkWidth(const QAbstractButton *button);
 int pushButtonWidth(const QAbstractButton *button);
 // A text box or a drop-down list: sample, on a line, inside the frame and margins.
 int boxHeight(const QWidget *box, const QString &sample);
+
+// A label within a width (a column it heads): its own line where that fits, its words
+// wrapped onto more lines where not (a larger desktop font); the label is set to wrap
+// or not accordingly.
+QSize labelWithin(QLabel *label, int width);
+// A list over rows of one height: rows whole rows in its frame (its first row tells
+// the height; the list must have one).
+int listHeight(const QAbstractItemView *list, int rows);
 
 // What a text box is sized for: what the user types into the program's boxes
 // (numbers, extensions) with letters that reach below the line.

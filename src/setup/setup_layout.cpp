@@ -39,7 +39,7 @@ SetupLayout layoutSetupWindow(const SetupLayoutInput &in)
     for (int i = 0; i < 5; ++i)
         l.chkType[size_t(i)] = {m, stackedTop(i, ch, th), checkWidth, ch};
     l.drvPrep = below(l.chkType[4], th, m, cw, in.driveListHeight);
-    l.dirPrep = below(l.drvPrep, th, m, cw, setup_sizes::FolderListHeight);
+    l.dirPrep = below(l.drvPrep, th, m, cw, in.folderListHeight);
     l.filPrep = below(l.dirPrep, th, m, cw, setup_sizes::FileListHeight);
     l.chkRecursive = below(l.filPrep, th, m, checkWidth, ch);
     // The smallest screen leaves less than a text height below "Recursive": the room

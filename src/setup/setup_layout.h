@@ -17,6 +17,9 @@ inline constexpr double FolderListHeight = 1104;
 inline constexpr double FileListHeight = 1392;
 inline constexpr double FileLabelHeight = 252;
 inline constexpr double SliderHeight = 492;
+// The folder list shows at least this many whole rows: the current folder with the one
+// above it and two more.
+inline constexpr int FolderListRows = 4;
 } // namespace setup_sizes
 
 // Everything the setup window's placement rules read, in twips.
@@ -35,6 +38,7 @@ struct SetupLayoutInput {
     double checkHeight = setup_sizes::CheckHeight;  // the type check boxes, "Recursive"
     double optionHeight = setup_sizes::CheckHeight; // the position buttons
     double driveListHeight = setup_sizes::DriveListHeight;
+    double folderListHeight = setup_sizes::FolderListHeight;
     double fileLabelHeight = setup_sizes::FileLabelHeight;
     // The widest caption of the type check boxes and of the position buttons, with the
     // indicator: a column narrower than its captions widens to them.

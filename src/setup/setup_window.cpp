@@ -373,6 +373,8 @@ void SetupWindow::layOutControls()
     in.textBoxHeight = twips.grownY(in.textBoxHeight, fit::boxHeight(txtTimer, fit::boxSample()));
     in.driveListHeight =
         twips.grownY(in.driveListHeight, fit::boxHeight(drvPrep, drvPrep->currentText()));
+    in.folderListHeight =
+        twips.grownY(in.folderListHeight, fit::listHeight(dirPrep, setup_sizes::FolderListRows));
     // The path label shows any path: the whole line of the font.
     in.fileLabelHeight = twips.grownY(in.fileLabelHeight, QFontMetrics(font()).height());
     const SetupLayout l = layoutSetupWindow(in);

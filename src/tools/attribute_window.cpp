@@ -2,6 +2,7 @@
 #include "tools/attribute_window.h"
 
 #include "browse/browse_widgets.h"
+#include "platform/text_fit.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -122,8 +123,9 @@ QList<QWidget *> AttributeWindow::tabOrder() const
 
 void AttributeWindow::placeControls(tools::ToolLayoutInput in, const platform::Twips &twips)
 {
-    in.leftLabel = twips.fromPixels(lblAttrExt->sizeHint());
-    in.rightLabel = twips.fromPixels(lblAttrSelect->sizeHint());
+    const int column = twips.toPixelsX(tools::toolColumnWidth(in));
+    in.leftLabel = twips.fromPixels(fit::labelWithin(lblAttrExt, column));
+    in.rightLabel = twips.fromPixels(fit::labelWithin(lblAttrSelect, column));
     const tools::AttributeToolLayout l = tools::layoutAttributeTool(in);
     placeWindow(l.window, twips);
     lblAttrExt->setGeometry(twips.toPixels(l.lblAttrExt));

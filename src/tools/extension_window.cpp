@@ -2,6 +2,7 @@
 #include "tools/extension_window.h"
 
 #include "browse/browse_widgets.h"
+#include "platform/text_fit.h"
 #include "platform/user_prompts.h"
 #include "tools/extension_tool.h"
 
@@ -82,8 +83,9 @@ QList<QWidget *> ExtensionWindow::tabOrder() const
 
 void ExtensionWindow::placeControls(tools::ToolLayoutInput in, const platform::Twips &twips)
 {
-    in.leftLabel = twips.fromPixels(lblExtFrom->sizeHint());
-    in.rightLabel = twips.fromPixels(lblExtTo->sizeHint());
+    const int column = twips.toPixelsX(tools::toolColumnWidth(in));
+    in.leftLabel = twips.fromPixels(fit::labelWithin(lblExtFrom, column));
+    in.rightLabel = twips.fromPixels(fit::labelWithin(lblExtTo, column));
     const tools::ExtensionToolLayout l = tools::layoutExtensionTool(in);
     placeWindow(l.window, twips);
     lblExtFrom->setGeometry(twips.toPixels(l.lblExtFrom));

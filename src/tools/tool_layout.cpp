@@ -10,12 +10,22 @@ double bottom(const QRectF &r)
     return r.top() + r.height();
 }
 
+QRectF toolFrame(const ToolLayoutInput &in)
+{
+    return {0.2 * in.width, 0.05 * in.height, 0.6 * in.width, 0.8 * in.height};
+}
+
 } // namespace
+
+double toolColumnWidth(const ToolLayoutInput &in)
+{
+    return 0.4 * toolFrame(in).width();
+}
 
 ToolWindowLayout layoutToolWindow(const ToolLayoutInput &in)
 {
     ToolWindowLayout l;
-    l.fraTool = QRectF(0.2 * in.width, 0.05 * in.height, 0.6 * in.width, 0.8 * in.height);
+    l.fraTool = toolFrame(in);
     const QSizeF b = in.button;
     const double top = in.outerHeight - b.height() - 3 * in.th;
     l.cmdOK = QRectF(QPointF((in.outerWidth - 3 * b.width() - 6 * in.tw) / 2, top), b);
@@ -29,7 +39,7 @@ ExtensionToolLayout layoutExtensionTool(const ToolLayoutInput &in)
     ExtensionToolLayout l{layoutToolWindow(in), {}, {}, {}, {}};
     ToolWindowLayout &w = l.window;
     const double fw = w.fraTool.width(), fh = w.fraTool.height(), th = in.th;
-    const double m = 0.05 * fw, right = fw / 2 + m, column = 0.4 * fw;
+    const double m = 0.05 * fw, right = fw / 2 + m, column = toolColumnWidth(in);
 
     l.lblExtFrom = QRectF(QPointF(m, 2.5 * th), in.leftLabel);
     l.lblExtTo = QRectF(QPointF(right, l.lblExtFrom.top()), in.rightLabel);
@@ -49,7 +59,7 @@ AttributeToolLayout layoutAttributeTool(const ToolLayoutInput &in)
     AttributeToolLayout l{layoutToolWindow(in), {}, {}, {}, {}, {}};
     ToolWindowLayout &w = l.window;
     const double fw = w.fraTool.width(), fh = w.fraTool.height(), th = in.th;
-    const double m = 0.05 * fw, right = fw / 2 + m, column = 0.4 * fw;
+    const double m = 0.05 * fw, right = fw / 2 + m, column = toolColumnWidth(in);
     const double checkHeight = in.checkHeight;
 
     l.lblAttrExt = QRectF(QPointF(m, 2.5 * th), in.leftLabel);

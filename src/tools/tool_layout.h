@@ -30,7 +30,8 @@ struct ToolLayoutInput {
     double textBoxHeight = tool_sizes::TextBoxHeight;
     double checkHeight = tool_sizes::CheckHeight; // check boxes and the option button
     double recursiveWidth = tool_sizes::RecursiveWidth;
-    // The labels' own sizes: the one over the left column, the one over the right.
+    // The labels' own sizes, at most a column wide: the one over the left column, the
+    // one over the right.
     QSizeF leftLabel;
     QSizeF rightLabel;
 };
@@ -56,6 +57,9 @@ struct AttributeToolLayout {
     std::array<QRectF, 4> chkAttr;
 };
 
+// The width of the two columns inside the frame; a label heading one is at most as
+// wide (its words wrap within it).
+double toolColumnWidth(const ToolLayoutInput &in);
 // The frame from the window's inner size; the buttons centred on its outer width and
 // placed from its outer height, three TW apart.
 ToolWindowLayout layoutToolWindow(const ToolLayoutInput &in);

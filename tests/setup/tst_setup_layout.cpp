@@ -11,8 +11,8 @@ namespace {
 
 // What the setup window measures at the desktop's font: the test machines' 9 points,
 // 11 points (the default of KDE, GNOME and LXQt) and 14, where the buttons, the check
-// boxes and the boxes grow. size: the window's inner size in pixels, at 96 dots an inch
-// (15 twips a pixel).
+// boxes, the boxes and the folder list (four rows of 18 and 23 pixels) grow. size: the window's
+// inner size in pixels, at 96 dots an inch (15 twips a pixel).
 SetupLayoutInput measured(QSize size, int points)
 {
     SetupLayoutInput in;
@@ -42,6 +42,7 @@ SetupLayoutInput measured(QSize size, int points)
         in.checkWidth = 3105;
         in.optionWidth = 1785;
         in.otherWidth = 2820;
+        in.folderListHeight = 1110;
         in.fileLabelHeight = 270;
         break;
     default:
@@ -58,6 +59,7 @@ SetupLayoutInput measured(QSize size, int points)
         in.optionWidth = 2190;
         in.otherWidth = 3600;
         in.driveListHeight = 345;
+        in.folderListHeight = 1410;
         in.fileLabelHeight = 330;
         break;
     }

@@ -45,13 +45,14 @@ struct Window {
     FileSource &source = session.fileSource();
     SetupWindow window{&list, &session.selection(), &playback, &session.setup(), &source};
 
-    explicit Window(QSize size = {900, 600})
+    // deep: the lists show a folder deep in a tree of long names.
+    explicit Window(QSize size = {900, 600}, bool deep = false)
     {
         for (const char *name : {"b.jpg", "a.jpg", "sub/c.jpg", "skip.gif"}) {
             QDir(dir.path()).mkpath(QStringLiteral("sub"));
             testing::writeFile(dir, QLatin1String(name));
         }
-        source.browser().openFolder(dir.path());
+        source.browser().openFolder(deep ? testing::deepFolder(dir) : dir.path());
         window.resize(size);
         window.show();
     }
@@ -206,11 +207,12 @@ private slots:
     }
 
     // The desktop's font: 9 points (the test machines'), 11 (the default of KDE, GNOME
-    // and LXQt) and 14. No text is cut, no control overlaps another, every control lies
-    // in its frame. The setup window of an 800 × 600 frame is about 790 × 500, of a
-    // 640 × 480 one (the smallest screen) 632 × 403; at 14 points its proportional
-    // columns are too narrow for the captions, so that size is tried in a window as
-    // large as a 1280 × 1024 screen gives.
+    // and LXQt) and 14, browsing a folder deep in a tree of long names. No text is cut
+    // or runs into another, no control overlaps another, every control lies in its
+    // frame, the folder list shows four rows and its current folder. The setup window
+    // of an 800 × 600 frame is about 790 × 500, of a 640 × 480 one (the smallest screen)
+    // 632 × 403; at 14 points its proportional columns are too narrow for the captions,
+    // so that size is tried in a window as large as a 1280 × 1024 screen gives.
     void layoutFitsTheFont_data()
     {
         QTest::addColumn<double>("points");
@@ -225,7 +227,7 @@ private slots:
         QFETCH(double, points);
         QFETCH(QSize, size);
         const testing::DesktopFont desktop(points);
-        Window w(size);
+        Window w(size, true);
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         const QStringList faults = testing::layoutFaults(&w.window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));

@@ -4,13 +4,17 @@
 #include "support/placement_check.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -35,11 +39,13 @@ private:
     QFont m_before;
 };
 
-// How many rows and columns of a control hold its text as the user sees it: the control
-// drawn with its text against the same control drawn without, at the given size.
+// How many rows and columns of a control hold its text as the user sees it, and the
+// rectangle around them (in the control's coordinates): the control drawn with its
+// text against the same control drawn without, at the given size.
 struct InkExtent {
     int rows = 0;
     int columns = 0;
+    QRect bounds;
 };
 
 inline InkExtent inkExtent(QWidget *control, const std::function<void(bool)> &showText, QSize size)
@@ -55,16 +61,34 @@ inline InkExtent inkExtent(QWidget *control, const std::function<void(bool)> &sh
     // A row or column holds text where a pixel differs clearly, not by the faint
     // edge of anti-aliasing.
     QList<bool> rows(with.height()), columns(with.width());
+    QRect bounds;
     for (int y = 0; y < with.height(); ++y) {
         for (int x = 0; x < with.width(); ++x) {
-            if (qAbs(qGray(with.pixel(x, y)) - qGray(without.pixel(x, y))) >= 64)
+            if (qAbs(qGray(with.pixel(x, y)) - qGray(without.pixel(x, y))) >= 64) {
                 rows[y] = columns[x] = true;
+                bounds |= QRect(x, y, 1, 1);
+            }
         }
     }
     const auto counted = [](const QList<bool> &lines) {
         return int(std::count(lines.begin(), lines.end(), true));
     };
-    return {counted(rows), counted(columns)};
+    // The grab is in device pixels; the bounds are in the control's own.
+    const qreal ratio = with.devicePixelRatio();
+    return {counted(rows), counted(columns),
+            QRect(bounds.topLeft() / ratio, bounds.size() / ratio)};
+}
+
+// A folder deep in a tree with names longer than the folder lists are wide, as a user's
+// pictures often are: a folder list there shows its current folder below the chain
+// above it and scrolls sideways, its scroll bar taking a row's room.
+inline QString deepFolder(const QTemporaryDir &dir)
+{
+    const QString path =
+        dir.filePath(QStringLiteral("Pictures/Holidays by the sea, summer 2024/Harbour at night"));
+    QDir().mkpath(path + QStringLiteral("/Boats in the harbour before the storm came in"));
+    QDir().mkpath(path + QStringLiteral("/Fireworks"));
+    return path;
 }
 
 // Shows or hides a control's text: its caption, a sample of what a box holds, the
@@ -99,12 +123,59 @@ inline std::function<void(bool)> textSwitch(QWidget *control)
     return {};
 }
 
+// Texts side by side on a line, closer than a "W" of the font: read as one ("For All
+// Files with This Extension" running into "Files").
+inline QStringList textsRunTogether(const QHash<QWidget *, QRect> &inks,
+                                    const std::function<QString(const QWidget *)> &nameOf)
+{
+    QStringList faults;
+    for (auto a = inks.cbegin(); a != inks.cend(); ++a) {
+        for (auto b = std::next(a); b != inks.cend(); ++b) {
+            if (a.key()->parentWidget() != b.key()->parentWidget())
+                continue;
+            const QRect &first = a.value();
+            const QRect &second = b.value();
+            if (first.bottom() < second.top() || second.bottom() < first.top())
+                continue;
+            const int gap =
+                std::max(second.left() - first.right(), first.left() - second.right()) - 1;
+            const int apart =
+                std::min(QFontMetrics(a.key()->font()).horizontalAdvance(QLatin1Char('W')),
+                         QFontMetrics(b.key()->font()).horizontalAdvance(QLatin1Char('W')));
+            if (gap < apart)
+                faults.append(QStringLiteral("%1 runs into %2: %3 pixels apart")
+                                  .arg(nameOf(a.key()), nameOf(b.key()))
+                                  .arg(gap));
+        }
+    }
+    return faults;
+}
+
+// A list that does not show its current entry whole (the folder list's current folder
+// scrolled out of view), or shows fewer than the rows given of a longer list.
+inline QStringList listFaults(const QAbstractItemView *list, const QString &name, int leastRows)
+{
+    QStringList faults;
+    const QModelIndex current = list->currentIndex();
+    if (current.isValid() && !list->viewport()->rect().contains(list->visualRect(current)))
+        faults.append(QStringLiteral("%1 does not show its current entry whole").arg(name));
+    const int rowCount = list->model() ? list->model()->rowCount() : 0;
+    const int rowHeight = rowCount > 0 ? list->sizeHintForRow(0) : 0;
+    if (rowHeight > 0) {
+        const int whole = list->viewport()->height() / rowHeight;
+        if (whole < std::min(rowCount, leastRows))
+            faults.append(QStringLiteral("%1 shows %2 whole rows").arg(name).arg(whole));
+    }
+    return faults;
+}
+
 // What is wrong with a window's layout, as a user would see it: a control whose text
-// is cut (it shows fewer rows or columns of it than a roomier copy of itself), controls
-// that overlap, a control that sticks out of its frame. The bottom row of a descender,
-// which centring a line on half a pixel may take off (the hook of a J at the test
-// machines' font, still read as a J), is let pass.
-inline QStringList layoutFaults(QWidget *window)
+// is cut (it shows fewer rows or columns of it than a roomier copy of itself), texts
+// that run together, controls that overlap, a control that sticks out of its frame, a
+// list that hides its current entry or shows fewer than leastRows rows. The bottom row
+// of a descender, which centring a line on half a pixel may take off (the hook of a J
+// at the test machines' font, still read as a J), is let pass.
+inline QStringList layoutFaults(QWidget *window, int leastRows = 4)
 {
     QStringList faults;
     QList<QWidget *> controls = window->findChildren<QWidget *>();
@@ -121,13 +192,21 @@ inline QStringList layoutFaults(QWidget *window)
         byParent[control->parentWidget()].append({nameOf(control), QRectF(control->geometry())});
     for (auto it = byParent.cbegin(); it != byParent.cend(); ++it)
         faults += placementFaults(it.key()->objectName(), QSizeF(it.key()->size()), it.value());
+    QHash<QWidget *, QRect> inks;
     for (QWidget *control : std::as_const(controls)) {
         const QString name = nameOf(control);
+        if (const auto *list = qobject_cast<QAbstractItemView *>(control))
+            faults += listFaults(list, name, leastRows);
         const std::function<void(bool)> showText = textSwitch(control);
         if (!showText)
             continue;
         const InkExtent shown = inkExtent(control, showText, control->size());
-        const InkExtent roomy = inkExtent(control, showText, control->size() + QSize(60, 40));
+        if (!shown.bounds.isEmpty())
+            inks.insert(control, shown.bounds.translated(control->pos()));
+        // Words that wrap would wrap differently in a wider copy: it is only taller.
+        const auto *label = qobject_cast<QLabel *>(control);
+        const QSize more = label && label->wordWrap() ? QSize(0, 40) : QSize(60, 40);
+        const InkExtent roomy = inkExtent(control, showText, control->size() + more);
         // A text box scrolls sideways: only its height counts.
         const bool sideways = qobject_cast<QLineEdit *>(control) != nullptr;
         if (shown.rows < roomy.rows - 1 || (!sideways && shown.columns < roomy.columns - 2))
@@ -138,7 +217,7 @@ inline QStringList layoutFaults(QWidget *window)
                               .arg(roomy.columns)
                               .arg(roomy.rows));
     }
-    return faults;
+    return faults + textsRunTogether(inks, nameOf);
 }
 
 } // namespace vantaloop::testing

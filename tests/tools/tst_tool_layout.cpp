@@ -29,7 +29,7 @@ ToolLayoutInput onScreen(QSize screen)
 // What the windows measure at the desktop's font: the test machines' 9 points, and 11
 // points (the default of KDE, GNOME and LXQt), where the drop-down list and the check
 // boxes grow. The labels are "Old Extension" and "New Extension", or "For All Files with
-// This Extension" and "Files".
+// This Extension" and "Files"; one wider than its column wraps onto two lines in it.
 void setFont(ToolLayoutInput &in, bool large, bool attribute)
 {
     in.th = large ? 262 : 210;
@@ -37,12 +37,16 @@ void setFont(ToolLayoutInput &in, bool large, bool attribute)
     in.driveListHeight = large ? 390 : 330;
     in.checkHeight = large ? 210 : 192;
     const double line = large ? 270 : 210;
+    const auto label = [&in, line](double width) {
+        const double column = toolColumnWidth(in);
+        return width <= column ? QSizeF(width, line) : QSizeF(column, 2 * line);
+    };
     if (attribute) {
-        in.leftLabel = {large ? 3525.0 : 2820.0, line};
-        in.rightLabel = {large ? 495.0 : 405.0, line};
+        in.leftLabel = label(large ? 3525.0 : 2820.0);
+        in.rightLabel = label(large ? 495.0 : 405.0);
     } else {
-        in.leftLabel = {large ? 1560.0 : 1260.0, line};
-        in.rightLabel = {large ? 1680.0 : 1335.0, line};
+        in.leftLabel = label(large ? 1560.0 : 1260.0);
+        in.rightLabel = label(large ? 1680.0 : 1335.0);
     }
 }
 
@@ -66,10 +70,9 @@ class ToolLayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every control in its frame, no two overlapping, no size below nothing: at the
-    // test machines' font down to the smallest screen, at 11 points down to 800 × 600
-    // (at 640 × 480 the attribute tool's "For All Files with This Extension" is wider
-    // than its column there and runs under "Files").
+    // Every control in its frame, no two overlapping, no size below nothing, and the
+    // labels over the columns at least a "W" apart: at the test machines' font and at
+    // 11 points, down to the smallest screen.
     void controlsFitTheirFrames_data()
     {
         QTest::addColumn<QSize>("screen");
@@ -77,8 +80,6 @@ private slots:
         QTest::addColumn<bool>("attribute");
         for (const QSize screen : {QSize(640, 480), QSize(800, 600), QSize(1280, 1024)}) {
             for (bool large : {false, true}) {
-                if (large && screen.width() < 800)
-                    continue;
                 for (bool attribute : {false, true}) {
                     QTest::addRow("%s, %dx%d, %s", attribute ? "attribute" : "extension",
                                   screen.width(), screen.height(), large ? "11 points" : "9 points")
@@ -95,22 +96,28 @@ private slots:
         ToolLayoutInput in = onScreen(screen);
         setFont(in, large, attribute);
         QStringList faults;
+        const auto apart = [&in, &faults](const QRectF &left, const QRectF &right) {
+            if (right.left() - left.right() < in.tw)
+                faults.append(QStringLiteral("the labels run together"));
+        };
         if (attribute) {
             const AttributeToolLayout l = layoutAttributeTool(in);
+            apart(l.lblAttrExt, l.lblAttrSelect);
             QList<Placed> own{{"lblAttrExt", l.lblAttrExt},
                               {"lblAttrSelect", l.lblAttrSelect},
                               {"txtAttrFrom", l.txtAttrFrom},
                               {"optAttr", l.optAttr}};
             for (size_t i = 0; i < l.chkAttr.size(); ++i)
                 own.append({QStringLiteral("chkAttr%1").arg(i), l.chkAttr[i]});
-            faults = faultsOf(l.window, in, own);
+            faults += faultsOf(l.window, in, own);
         } else {
             const ExtensionToolLayout l = layoutExtensionTool(in);
-            faults = faultsOf(l.window, in,
-                              {{"lblExtFrom", l.lblExtFrom},
-                               {"lblExtTo", l.lblExtTo},
-                               {"txtExtFrom", l.txtExtFrom},
-                               {"txtExtTo", l.txtExtTo}});
+            apart(l.lblExtFrom, l.lblExtTo);
+            faults += faultsOf(l.window, in,
+                               {{"lblExtFrom", l.lblExtFrom},
+                                {"lblExtTo", l.lblExtTo},
+                                {"txtExtFrom", l.txtExtFrom},
+                                {"txtExtTo", l.txtExtTo}});
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }

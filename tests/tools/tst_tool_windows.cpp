@@ -305,9 +305,12 @@ private slots:
         QCOMPARE(child<QLineEdit>(again, "txtExtTo")->text(), QStringLiteral("jpg"));
     }
 
-    // No text cut, no control over another, every control in its frame: at the test
-    // machines' font in the frame of an 800 × 600 screen and of the smallest, 640 × 480;
-    // at 11 points (the default of KDE, GNOME and LXQt) in the larger one.
+    // No text cut or run into another, no control over another, every control in its
+    // frame, the folder list showing its current folder, browsing a folder deep in a
+    // tree of long names: at the test machines' font in the frame of an 800 × 600 screen
+    // and of the smallest, 640 × 480; at 11 points (the default of KDE, GNOME and LXQt)
+    // in the larger one (in the smallest the attribute tool's rows leave its folder
+    // list no room).
     void layoutFitsTheFont_data()
     {
         QTest::addColumn<double>("points");
@@ -333,6 +336,10 @@ private slots:
         const testing::DesktopFont desktop(points);
         Program p;
         p.window.resize(frame);
+        // A tool starts in the current folder.
+        const QString before = QDir::currentPath();
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QVERIFY(QDir::setCurrent(testing::deepFolder(p.dir)));
         ToolWindow *tool =
             attribute ? static_cast<ToolWindow *>(p.open<AttributeWindow>(Command::ChangeAttribute))
                       : p.open<ExtensionWindow>(Command::ChangeExtension);
