@@ -6,12 +6,11 @@
 
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstdio>
+#include <cstdio> // renameat2 and its flags (glibc 2.28 and later)
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -37,14 +36,12 @@ int call(RenameCall kind, const QByteArray &from, const QByteArray &to)
         if (const int faked = hook()(kind, from, to))
             return faked;
     }
-    constexpr unsigned noReplace = 1; // RENAME_NOREPLACE
-    constexpr unsigned exchange = 2;  // RENAME_EXCHANGE
-    long result = 0;
+    int result = 0;
     switch (kind) {
     case RenameCall::NoReplace:
     case RenameCall::Exchange:
-        result = ::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
-                           kind == RenameCall::NoReplace ? noReplace : exchange);
+        result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                             kind == RenameCall::NoReplace ? RENAME_NOREPLACE : RENAME_EXCHANGE);
         break;
     case RenameCall::Link:
         result = ::link(from.constData(), to.constData());
