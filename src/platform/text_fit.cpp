@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -76,7 +77,9 @@ QSize labelWithin(QLabel *label, int width)
 
 int listHeight(const QAbstractItemView *list, int rows)
 {
-    return rows * list->sizeHintForRow(0) + 2 * list->frameWidth();
+    const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                               list->horizontalScrollBar());
+    return rows * list->sizeHintForRow(0) + 2 * list->frameWidth() + bar;
 }
 
 QString boxSample()

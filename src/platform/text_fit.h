@@ -34,8 +34,9 @@ int boxHeight(const QWidget *box, const QString &sample);
 // wrapped onto more lines where not (a larger desktop font); the label is set to wrap
 // or not accordingly.
 QSize labelWithin(QLabel *label, int width);
-// A list over rows of one height: rows whole rows in its frame (its first row tells
-// the height; the list must have one).
+// A list over rows of one height: rows whole rows in its frame, above the horizontal
+// scroll bar that a long name brings (its first row tells the height; the list must
+// have one).
 int listHeight(const QAbstractItemView *list, int rows);
 
 // What a text box is sized for: what the user types into the program's boxes

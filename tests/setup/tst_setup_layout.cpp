@@ -11,8 +11,9 @@ namespace {
 
 // What the setup window measures at the desktop's font: the test machines' 9 points,
 // 11 points (the default of KDE, GNOME and LXQt) and 14, where the buttons, the check
-// boxes, the boxes and the folder list (four rows of 18 and 23 pixels) grow. size: the window's
-// inner size in pixels, at 96 dots an inch (15 twips a pixel).
+// boxes, the boxes and the folder list (four rows of 18 and 23 pixels above a scroll
+// bar of 14) grow. size: the window's inner size in pixels, at 96 dots an inch (15
+// twips a pixel).
 SetupLayoutInput measured(QSize size, int points)
 {
     SetupLayoutInput in;
@@ -42,7 +43,7 @@ SetupLayoutInput measured(QSize size, int points)
         in.checkWidth = 3105;
         in.optionWidth = 1785;
         in.otherWidth = 2820;
-        in.folderListHeight = 1110;
+        in.folderListHeight = 1320;
         in.fileLabelHeight = 270;
         break;
     default:
@@ -59,7 +60,7 @@ SetupLayoutInput measured(QSize size, int points)
         in.optionWidth = 2190;
         in.otherWidth = 3600;
         in.driveListHeight = 345;
-        in.folderListHeight = 1410;
+        in.folderListHeight = 1620;
         in.fileLabelHeight = 330;
         break;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/session.h"
 #include "browse/browse_widgets.h"
+#include "setup/setup_layout.h"
 #include "setup/setup_window.h"
 #include "support/box_changes.h"
 #include "support/fake_services.h"
@@ -229,7 +230,7 @@ private slots:
         const testing::DesktopFont desktop(points);
         Window w(size, true);
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-        const QStringList faults = testing::layoutFaults(&w.window);
+        const QStringList faults = testing::layoutFaults(&w.window, setup_sizes::FolderListRows);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 

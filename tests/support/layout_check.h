@@ -81,13 +81,14 @@ inline InkExtent inkExtent(QWidget *control, const std::function<void(bool)> &sh
 
 // A folder deep in a tree with names longer than the folder lists are wide, as a user's
 // pictures often are: a folder list there shows its current folder below the chain
-// above it and scrolls sideways, its scroll bar taking a row's room.
+// above it and scrolls sideways (the last name is the longest), its scroll bar taking
+// a row's room.
 inline QString deepFolder(const QTemporaryDir &dir)
 {
-    const QString path =
+    QString path =
         dir.filePath(QStringLiteral("Pictures/Holidays by the sea, summer 2024/Harbour at night"));
-    QDir().mkpath(path + QStringLiteral("/Boats in the harbour before the storm came in"));
     QDir().mkpath(path + QStringLiteral("/Fireworks"));
+    QDir().mkpath(path + QStringLiteral("/The boats in the harbour before the storm came in"));
     return path;
 }
 
@@ -156,8 +157,10 @@ inline QStringList textsRunTogether(const QHash<QWidget *, QRect> &inks,
 inline QStringList listFaults(const QAbstractItemView *list, const QString &name, int leastRows)
 {
     QStringList faults;
+    // Its row from top to bottom: a long name may run on to the side.
     const QModelIndex current = list->currentIndex();
-    if (current.isValid() && !list->viewport()->rect().contains(list->visualRect(current)))
+    const QRect row = list->visualRect(current);
+    if (current.isValid() && (row.top() < 0 || row.bottom() > list->viewport()->rect().bottom()))
         faults.append(QStringLiteral("%1 does not show its current entry whole").arg(name));
     const int rowCount = list->model() ? list->model()->rowCount() : 0;
     const int rowHeight = rowCount > 0 ? list->sizeHintForRow(0) : 0;
@@ -172,10 +175,11 @@ inline QStringList listFaults(const QAbstractItemView *list, const QString &name
 // What is wrong with a window's layout, as a user would see it: a control whose text
 // is cut (it shows fewer rows or columns of it than a roomier copy of itself), texts
 // that run together, controls that overlap, a control that sticks out of its frame, a
-// list that hides its current entry or shows fewer than leastRows rows. The bottom row
+// list that hides its current entry or shows fewer than leastRows rows (three: the
+// current entry with one above and one below). The bottom row
 // of a descender, which centring a line on half a pixel may take off (the hook of a J
 // at the test machines' font, still read as a J), is let pass.
-inline QStringList layoutFaults(QWidget *window, int leastRows = 4)
+inline QStringList layoutFaults(QWidget *window, int leastRows = 3)
 {
     QStringList faults;
     QList<QWidget *> controls = window->findChildren<QWidget *>();

@@ -306,7 +306,8 @@ private slots:
     }
 
     // No text cut or run into another, no control over another, every control in its
-    // frame, the folder list showing its current folder, browsing a folder deep in a
+    // frame, the folder list showing its current folder and three rows (its height is
+    // what the proportional rows leave it), browsing a folder deep in a
     // tree of long names: at the test machines' font in the frame of an 800 × 600 screen
     // and of the smallest, 640 × 480; at 11 points (the default of KDE, GNOME and LXQt)
     // in the larger one (in the smallest the attribute tool's rows leave its folder
