@@ -89,7 +89,8 @@ void Session::openFromCommandLine(const QStringList &paths, bool play)
                        ? FileSource::picturesBeside(paths.first())
                        : FileSource::gatherItems(paths);
     }
-    if (gathered.passedOver.size() == paths.size()) {
+    // Nothing to show: the first item is opened as a slide list, which says what is wrong.
+    if (gathered.passedOver.size() + gathered.missing.size() == paths.size()) {
         if (m_document.openFile(paths.first()) && play)
             m_playback.playFrom(0);
         return;

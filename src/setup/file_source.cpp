@@ -161,6 +161,8 @@ FileSource::Gathered FileSource::gatherItems(const QStringList &items)
                 },
                 listerFor(everyType()));
             gathered.origins.append({item, true, everyTypePattern()});
+        } else if (!platform::fileStamp(item).exists()) {
+            gathered.missing.append(item);
         } else {
             gathered.passedOver.append(item);
         }

@@ -53,8 +53,10 @@ public:
     struct Gathered {
         QStringList paths;          // in the order of adding
         platform::Failures skipped; // folders that could not be read
-        // Dropped or named items that are neither a picture nor a folder.
+        // Dropped or named items that are neither a picture nor a folder, and those
+        // that do not exist.
         QStringList passedOver;
+        QStringList missing;
         QList<Origin> origins;
     };
     // Recursive: every listed file of the shown folder and all folders below it,
@@ -63,7 +65,8 @@ public:
 
     // Items dropped on a window or named on the command line: each picture (any type
     // the program shows, by its name, or else by its content) itself, each folder with
-    // every picture below it (by name), deepest first; anything else is passed over.
+    // every picture below it (by name), deepest first; anything else is passed over,
+    // what does not exist apart.
     static Gathered gatherItems(const QStringList &items);
     // True when path is a picture by the rule above; or that or a folder.
     static bool isPicture(const QString &path);

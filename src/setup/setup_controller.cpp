@@ -24,8 +24,22 @@ SetupController::SetupController(SlideListModel *list, QItemSelectionModel *sele
 {
 }
 
-int SetupController::addFiles(const QStringList &paths, const platform::Failures &skippedFolders,
-                              const QStringList &passedOver)
+namespace {
+
+// A line for each item, and the line before them: "1 of the items given does not exist",
+// "3 of the items given are neither pictures nor folders".
+QString itemsPassedOver(const QStringList &items, const QString &one, const QString &several)
+{
+    QStringList names;
+    for (const QString &item : items)
+        names.append(platform::displayFileName(item));
+    return (items.size() == 1 ? one : several.arg(items.size())) + QLatin1Char('\n') +
+           platform::messageList(names);
+}
+
+} // namespace
+
+int SetupController::addFiles(const QStringList &paths, const platform::Failures &skippedFolders)
 {
     const int added = m_list->addPaths(paths);
     emit listEdited();
@@ -40,22 +54,25 @@ int SetupController::addFiles(const QStringList &paths, const platform::Failures
         m_prompts->showMessage(tr("These folders could not be read and were skipped:\n%1")
                                    .arg(platform::failureList(skippedFolders)),
                                QString(), platform::MessageIcon::Exclamation);
-    if (!passedOver.isEmpty()) {
-        QStringList names;
-        for (const QString &item : passedOver)
-            names.append(platform::displayFileName(item));
-        m_prompts->showMessage(tr("%1 of the items given are neither pictures nor folders and "
-                                  "were passed over:\n%2")
-                                   .arg(passedOver.size())
-                                   .arg(platform::messageList(names)),
-                               QString(), platform::MessageIcon::Exclamation);
-    }
     return added;
 }
 
 int SetupController::addGathered(const FileSource::Gathered &gathered)
 {
-    const int added = addFiles(gathered.paths, gathered.skipped, gathered.passedOver);
+    const int added = addFiles(gathered.paths, gathered.skipped);
+    QStringList passedOver;
+    if (!gathered.missing.isEmpty())
+        passedOver.append(itemsPassedOver(
+            gathered.missing, tr("1 of the items given does not exist and was passed over:"),
+            tr("%1 of the items given do not exist and were passed over:")));
+    if (!gathered.passedOver.isEmpty())
+        passedOver.append(itemsPassedOver(
+            gathered.passedOver,
+            tr("1 of the items given is neither a picture nor a folder and was passed over:"),
+            tr("%1 of the items given are neither pictures nor folders and were passed over:")));
+    if (!passedOver.isEmpty())
+        m_prompts->showMessage(passedOver.join(QStringLiteral("\n\n")), QString(),
+                               platform::MessageIcon::Exclamation);
     if (!gathered.origins.isEmpty())
         emit foldersAdded(gathered.origins);
     return added;

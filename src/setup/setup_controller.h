@@ -30,10 +30,10 @@ public:
     // Puts gathered paths into the list and says the list was edited, also when
     // nothing was gathered. Past the list's limit the rest is left out with a message; folders
     // the gathering had to skip are named in another. Returns how many were added.
-    // Items passed over (neither pictures nor folders) are counted and named in one more.
-    int addFiles(const QStringList &paths, const platform::Failures &skippedFolders = {},
-                 const QStringList &passedOver = {});
-    // The same for what a gathering found, and where from (foldersAdded).
+    int addFiles(const QStringList &paths, const platform::Failures &skippedFolders = {});
+    // The same for what a gathering found, and where from (foldersAdded). Items passed
+    // over are counted and named in one more: those that do not exist, then those that
+    // are neither pictures nor folders.
     int addGathered(const FileSource::Gathered &gathered);
     // Files and folders dropped on a window, added as Add adds them, the busy pointer
     // shown while they are gathered: the pictures among them and every picture below

@@ -117,32 +117,37 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QStringList>("passedOver");
+        QTest::addColumn<QStringList>("missing");
         QTest::newRow("pictures of unchecked types, in the order given")
             << QStringList{"A/skip.gif", "A/a.jpg"} << QStringList{"A/skip.gif", "A/a.jpg"}
-            << QStringList{};
+            << QStringList{} << QStringList{};
         QTest::newRow("a folder: everything below it, deepest first, hidden left out")
-            << QStringList{"A/B"} << QStringList{"A/B/D/d.jpg", "A/B/b.jpg"} << QStringList{};
+            << QStringList{"A/B"} << QStringList{"A/B/D/d.jpg", "A/B/b.jpg"} << QStringList{}
+            << QStringList{};
         QTest::newRow("a folder and a picture in it: the picture twice")
             << QStringList{"A/C", "A/C/c.JPG"} << QStringList{"A/C/c.JPG", "A/C/c.JPG"}
-            << QStringList{};
-        QTest::newRow("text, a hidden picture, a missing file, passed over")
-            << QStringList{"A/notes.txt", "A/.dot.jpg", "A/gone.jpg", "A/a.jpg"}
-            << QStringList{"A/a.jpg"} << QStringList{"A/notes.txt", "A/.dot.jpg", "A/gone.jpg"};
+            << QStringList{} << QStringList{};
+        QTest::newRow("text, a hidden picture, passed over; a missing file and folder apart")
+            << QStringList{"A/notes.txt", "A/.dot.jpg", "A/gone.jpg", "A/a.jpg", "A/gone"}
+            << QStringList{"A/a.jpg"} << QStringList{"A/notes.txt", "A/.dot.jpg"}
+            << QStringList{"A/gone.jpg", "A/gone"};
         QTest::newRow("a file named like a folder of pictures is no picture")
-            << QStringList{"A/notes.txt"} << QStringList{} << QStringList{"A/notes.txt"};
+            << QStringList{"A/notes.txt"} << QStringList{} << QStringList{"A/notes.txt"}
+            << QStringList{};
         // Names no box covers: JPEG's other extensions, else the content decides.
         QTest::newRow("a .jpeg and a .jpe by name, a picture without extension by content")
             << QStringList{"A/photo.jpeg", "A/scan", "A/IMG.JPE"}
-            << QStringList{"A/photo.jpeg", "A/scan", "A/IMG.JPE"} << QStringList{};
+            << QStringList{"A/photo.jpeg", "A/scan", "A/IMG.JPE"} << QStringList{} << QStringList{};
         QTest::newRow("text under a name no type has, a list: passed over")
             << QStringList{"A/notes.dat", "A/show.vvv"} << QStringList{}
-            << QStringList{"A/notes.dat", "A/show.vvv"};
+            << QStringList{"A/notes.dat", "A/show.vvv"} << QStringList{};
     }
     void gatherItems()
     {
         QFETCH(QStringList, items);
         QFETCH(QStringList, paths);
         QFETCH(QStringList, passedOver);
+        QFETCH(QStringList, missing);
         Tree tree;
         touch(tree.path("A/notes.txt"));
         const QByteArray jpeg =
@@ -163,6 +168,7 @@ private slots:
         const FileSource::Gathered gathered = FileSource::gatherItems(full(items));
         QCOMPARE(gathered.paths, full(paths));
         QCOMPARE(gathered.passedOver, full(passedOver));
+        QCOMPARE(gathered.missing, full(missing));
         QVERIFY(gathered.skipped.isEmpty());
     }
 

@@ -66,6 +66,41 @@ private slots:
         QVERIFY(s.prompts.messages.first().contains(song));
     }
 
+    // Items passed over are named in one message: first those that do not exist, then
+    // those that are neither pictures nor folders, each in the singular or the plural.
+    void passedOverItemsAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one missing")
+            << QStringList{"gone.jpg", "0.bmp"}
+            << "1 of the items given does not exist and was passed over:\n%1/gone.jpg";
+        QTest::newRow("two missing")
+            << QStringList{"gone.jpg", "away.png"}
+            << "2 of the items given do not exist and were passed over:\n%1/gone.jpg\n%1/away.png";
+        QTest::newRow("one of neither kind")
+            << QStringList{"note.txt"}
+            << "1 of the items given is neither a picture nor a folder and was passed over:\n"
+               "%1/note.txt";
+        QTest::newRow("both, two of neither kind")
+            << QStringList{"note.txt", "gone.jpg", "song.mp3"}
+            << "1 of the items given does not exist and was passed over:\n%1/gone.jpg\n\n"
+               "2 of the items given are neither pictures nor folders and were passed over:\n"
+               "%1/note.txt\n%1/song.mp3";
+    }
+    void passedOverItemsAreNamed()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QString, message);
+        Setup s(1);
+        testing::writeFile(s.dir, QStringLiteral("note.txt"), "x");
+        testing::writeFile(s.dir, QStringLiteral("song.mp3"), "x");
+        for (QString &item : items)
+            item = s.dir.filePath(item);
+        s.setup.addDropped(items);
+        QCOMPARE(s.prompts.messages, QStringList{message.arg(s.dir.path())});
+    }
+
     // The current number stays: after removing entries in front of it, it names
     // another file.
     void removeKeepsTheCurrentNumber()
