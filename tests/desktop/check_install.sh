@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a scratch folder, as a package would, and checks what the
 # desktop reads there: the launcher, the AppStream metadata, the slide-list file type,
-# the icons in every size the icon theme asks for, and the manual pages.
-# Usage: check_install.sh BUILD_DIR
+# the icons in every size the icon theme asks for, and the manual pages; and that what
+# they and the README and the help tell agrees with the program.
+# Usage: check_install.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
 build=$1
+source=$2
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
@@ -58,6 +60,8 @@ done
 expect "launcher takes several files" "Exec is '$(entry Exec)', expected 'vantaloop %F'" \
     test "$(entry Exec)" = "vantaloop %F"
 expect "launcher names the window class" "no StartupWMClass" test -n "$(entry StartupWMClass)"
+expect "launcher waits for the window" "StartupNotify is '$(entry StartupNotify)', not true" \
+    test "$(entry StartupNotify)" = true
 while IFS= read -r binary; do
     expect "provided binary $binary installed" \
         "AppStream provides $binary, which is not installed" test -x "$stage/usr/bin/$binary"
@@ -99,6 +103,69 @@ for page in vantaloop vantaloop-decode; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null)
     expect "manual page $page" "man $page.1: $warnings" test -z "$warnings"
 done
+
+# What the texts tell. The manual page as a reader sees it, on one line.
+man_page() {
+    LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/vantaloop.1" 2>/dev/null | col -b
+}
+man_text=$(man_page | tr -s ' \n' '  ')
+readme=$(tr -s ' \n' '  ' <"$source/README.md")
+declare -A texts=(
+    ["AppStream description"]=$(sed -n '/<description>/,/<\/description>/p' "$metainfo" |
+        head -n 20 | tr -s ' \n' '  ')
+    ["manual page"]=$man_text
+    [README]=$readme
+    ["help's table of formats"]=$(sed -n '/id="formats"/,/<\/table>/p' "$source/docs/help/playing.html")
+)
+
+# Every kind of picture the program shows, in the launcher's description, the manual
+# page, the README and the help (the About box keeps the five it was first made for).
+for format in JPEG PNG HEIC AVIF WebP "JPEG XL" TIFF SVG GIF BMP PCX XBM RAW; do
+    for text in "${!texts[@]}"; do
+        expect "$format in the $text" "the $text does not name $format" \
+            grep -qw "$format" <<<"${texts[$text]}"
+    done
+done
+
+# Every option the program names in its help, in the manual page and the README.
+while IFS= read -r option; do
+    expect "$option in the manual page" "the manual page lacks $option" \
+        grep -q -- "$option" <<<"$man_text"
+    expect "$option in the README" "the README lacks $option" grep -q -- "$option" <<<"$readme"
+done < <("$stage/usr/bin/vantaloop" --help | grep -o -- '--[a-z-]*[a-z]' | sort -u)
+
+# "The five below": as many options follow as the manual page counts.
+count_line=$(grep -n '^The [a-z]* below' "$share/man/man1/vantaloop.1" || true)
+if [[ -z $count_line ]]; then
+    fail "the manual page no longer counts its options for this run"
+else
+    [[ $count_line =~ The\ ([a-z]*)\ below ]]
+    word=${BASH_REMATCH[1]}
+    counted=$(awk -v from="${count_line%%:*}" \
+        'NR > from && /^\.PP/ { exit } NR > from && /^\.TP/ { n++ } END { print n + 0 }' \
+        "$share/man/man1/vantaloop.1")
+    numbers=(zero one two three four five six seven eight nine ten)
+    expect "the manual page counts its $counted options for this run" \
+        "the manual page says '$word' of $counted options" test "${numbers[$counted]}" = "$word"
+fi
+
+# The manual page's files: where the program keeps its choices, its cache and its
+# channel, also when the XDG folders are not the usual ones.
+files=$(man_page | sed -n '/^FILES/,/^ENVIRONMENT/p')
+for place in "\$XDG_CONFIG_HOME/Vantaloop.conf" "\$XDG_CACHE_HOME/Vantaloop" \
+    "\$XDG_RUNTIME_DIR/vantaloop"; do
+    expect "the manual page names $place" "the manual page's FILES lack $place" \
+        grep -qF "$place" <<<"$files"
+done
+
+# An address in the metadata is one the project gives in its README: none made up for a
+# host it does not have.
+while IFS= read -r address; do
+    host=$(sed -E 's|^https?://([^/]*).*|\1|' <<<"$address")
+    expect "the metadata's $address is the project's" \
+        "the metadata names $address, on a host the README does not give" \
+        grep -qF "$host" <<<"$readme"
+done < <(grep -oE 'https?://[^<"[:space:]]+' "$metainfo" "$desktop" | cut -d: -f2-)
 
 if ((failures > 0)); then
     echo "$failures of the install checks failed"
