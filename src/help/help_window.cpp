@@ -15,7 +15,9 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStyle>
@@ -155,8 +157,10 @@ void HelpWindow::showUrl(const QUrl &url)
     if (m_page->source() != url)
         m_page->setSource(url);
     const QModelIndex entry = m_engine->contentWidget()->indexOf(url);
-    if (entry.isValid())
+    if (entry.isValid()) {
+        const QScopedValueRollback marking(m_markingEntry, true);
         m_engine->contentWidget()->setCurrentIndex(entry);
+    }
 }
 
 void HelpWindow::reportFailure(const QString &reason)
@@ -211,6 +215,14 @@ void HelpWindow::buildSidePanel()
     QHelpContentWidget *contents = m_engine->contentWidget();
     contents->setObjectName(QStringLiteral("helpContents"));
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::showUrl);
+    // An entry's page shows as soon as the entry is chosen: one click, or the arrow keys.
+    connect(contents->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_markingEntry)
+                    return;
+                if (const QHelpContentItem *item = m_engine->contentModel()->contentItemAt(current))
+                    showUrl(item->url());
+            });
     // The contents are read in the background; show them unfolded, the page marked.
     connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
         m_engine->contentWidget()->expandAll();

@@ -54,6 +54,8 @@ private:
     QUrl m_base;
     QTabWidget *m_tabs;
     HelpBrowser *m_page;
+    // The contents' entry is being marked for the page shown, not chosen by the user.
+    bool m_markingEntry = false;
 };
 
 } // namespace vantaloop

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -50,6 +51,7 @@ private slots:
     void showsTheNamedPage();
     void showsPicturesAndStyleFromTheCollection();
     void contentsAndIndexLeadToTheirPages();
+    void oneClickOrAKeyShowsAContentsPage();
     void searchFindsThePages();
     void closeHelpClosesTheWindow();
     void leavesTheCollectionsFolderAsItWas();
@@ -167,6 +169,36 @@ void TestHelpWindow::contentsAndIndexLeadToTheirPages()
     index->activateCurrentItem();
     QCOMPARE(window.pageView()->source().fileName(), QStringLiteral("setup-window.html"));
     QCOMPARE(window.pageView()->source().fragment(), QStringLiteral("add"));
+}
+
+// An entry of the contents shows its page at one click, and as the arrow keys reach it;
+// the page shown marks its entry without leaving the place it was opened at.
+void TestHelpWindow::oneClickOrAKeyShowsAContentsPage()
+{
+    Collection collection;
+    testing::ScriptedPrompts prompts;
+    HelpWindow window(collection.path, &prompts, collection.dir.filePath(QStringLiteral("cache")));
+    window.showPage(QStringLiteral("setup-window.html#add"));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QHelpContentWidget *contents = window.engine()->contentWidget();
+    const QUrl base = window.pageView()->source();
+    QTRY_VERIFY(
+        contents->indexOf(base.resolved(QUrl(QStringLiteral("list-files.html")))).isValid());
+    QCOMPARE(window.pageView()->source().fragment(), QStringLiteral("add"));
+
+    const QModelIndex listFiles =
+        contents->indexOf(base.resolved(QUrl(QStringLiteral("list-files.html"))));
+    contents->scrollTo(listFiles);
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                      contents->visualRect(listFiles).center());
+    QCOMPARE(shownPage(window), QStringLiteral("list-files.html"));
+
+    contents->setFocus();
+    QTest::keyClick(contents, Qt::Key_Down);
+    const QModelIndex below = contents->currentIndex();
+    QVERIFY(below != listFiles);
+    QCOMPARE(window.pageView()->source(),
+             window.engine()->contentModel()->contentItemAt(below)->url());
 }
 
 void TestHelpWindow::searchFindsThePages()
