@@ -394,6 +394,13 @@ if image=$(wait_window "View Image" 30); then
         "$(wait_value 10 "1 of 2" remote metadata --format '{{xesam:trackNumber}} of {{vantaloop:slideCount}}')"
     remote previous
     check "playerctl previous steps back" shot.png "$(wait_value 10 shot.png remote metadata title)"
+    # A picture deleted before its turn is passed over: the remote goes on naming the
+    # picture on the screen (given two seconds to name the missing one).
+    mv "$work/shots/other.jpg" "$work/other.jpg.away"
+    remote next
+    check "a deleted picture passed over: the remote names the one shown" shot.png \
+        "$(wait_value 2 other.jpg remote metadata title)"
+    mv "$work/other.jpg.away" "$work/shots/other.jpg"
     remote play
     check "playerctl play plays" Playing "$(wait_value 10 Playing remote status)"
     remote stop
