@@ -23,10 +23,17 @@ void loadEverything()
         if (writer.write(sample))
             (void)decodePictureData(buffer.data(), QSize(4, 4));
     }
-    // Text in a drawing loads the fonts.
-    (void)decodePictureData(
-        QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
-                          "<text x='0' y='15' font-size='12'>Ag</text></svg>"));
+    // Text in a drawing loads the fonts, each face when first drawn: the default one and
+    // those of the generic families a drawing names, in every style, are opened here
+    // (the helper cannot open a font file once shut in).
+    QByteArray drawing("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                       "<text x='0' y='15' font-size='12'>Ag</text>");
+    for (const char *family : {"serif", "sans-serif", "monospace", "cursive", "fantasy"})
+        for (const char *style : {"", " font-weight='bold'", " font-style='italic'",
+                                  " font-weight='bold' font-style='italic'"})
+            drawing += QByteArray("<text x='0' y='15' font-size='12' font-family='") + family +
+                       '\'' + style + ">Ag</text>";
+    (void)decodePictureData(drawing + "</svg>");
     QImage text(16, 16, QImage::Format_ARGB32_Premultiplied);
     text.fill(0);
     QPainter painter(&text);
