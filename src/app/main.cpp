@@ -2,12 +2,12 @@
 #include "app/command_line.h"
 #include "app/instance_channel.h"
 #include "app/main_window.h"
-#include "app/media_remote.h"
 #include "app/version.h"
 #include "platform/display_platform.h"
 #include "platform/file_names.h"
 #include "platform/library_output.h"
 #include "player/show_screen.h"
+#include "remote/media_remote.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
-#include "app/about_box.h"
 #include "app/version.h"
-#include "app/welcome_screen.h"
 #include "help/help_key.h"
 #include "help/help_pages.h"
 #include "platform/dropped_files.h"
@@ -17,6 +15,8 @@
 #include "player/show_keys.h"
 #include "player/show_settings_dialog.h"
 #include "setup/setup_window.h"
+#include "welcome/about_box.h"
+#include "welcome/welcome_screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -352,7 +352,7 @@ void MainWindow::showAbout(QWidget *asking)
     if (m_about)
         m_about->raise();
     else
-        m_about = AboutBox::showModal(asking);
+        m_about = AboutBox::showModal(QLatin1String(VersionNumber), asking);
 }
 
 void MainWindow::showHelpForActiveWindow()

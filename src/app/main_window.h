@@ -2,13 +2,13 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "app/command_table.h"
 #include "app/desktop_services.h"
 #include "app/frame_children.h"
 #include "app/menus.h"
 #include "app/session.h"
 #include "app/startup.h"
 #include "document/print_commands.h"
+#include "player/command_table.h"
 #include "player/show_screen.h"
 #include "player/toolbar_logic.h"
 

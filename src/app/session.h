@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/remote_control.h"
 #include "browse/folder_browser.h"
 #include "document/document_controller.h"
 #include "imaging/picture_loader.h"
@@ -13,6 +12,7 @@
 #include "player/recorder.h"
 #include "player/screen_awake.h"
 #include "player/show_settings.h"
+#include "remote/remote_control.h"
 #include "setup/file_source.h"
 #include "setup/live_folders.h"
 #include "setup/setup_controller.h"

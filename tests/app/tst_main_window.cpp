@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 #include "app/message_box_prompts.h"
-#include "app/welcome_screen.h"
 #include "player/floating_toolbar.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
@@ -11,6 +10,7 @@
 #include "slides/list_file.h"
 #include "support/fake_services.h"
 #include "support/text_columns.h"
+#include "welcome/welcome_screen.h"
 
 #include <QAccessible>
 #include <QAction>

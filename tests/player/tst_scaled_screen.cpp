@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer, the image window and the demonstration on a screen scaled by 2, as a
 // HiDPI screen is: pictures are shown one picture pixel per device pixel.
-#include "app/welcome_screen.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"
 #include "support/test_support.h"
 #include "support/widget_support.h"
+#include "welcome/welcome_screen.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/command_table.h"
+#include "player/command_table.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mpris_dbus.h"
+#include "remote/mpris_dbus.h"
 
-#include "app/media_remote.h"
-#include "app/remote_control.h"
+#include "remote/media_remote.h"
+#include "remote/remote_control.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>

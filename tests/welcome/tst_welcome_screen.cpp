@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/welcome_screen.h"
 #include "imaging/picture_loader.h"
 #include "player/image_viewer.h"
 #include "support/test_support.h"
+#include "welcome/welcome_screen.h"
 
 #include <QGuiApplication>
 #include <QLabel>

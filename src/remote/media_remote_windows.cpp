@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/media_remote.h"
+#include "remote/media_remote.h"
 
 namespace vantaloop {
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/about_box.h"
+#include "welcome/about_box.h"
 
-#include "app/about.h"
-#include "app/version.h"
+#include "welcome/about.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -15,7 +14,7 @@
 
 namespace vantaloop {
 
-AboutBox::AboutBox(QWidget *parent)
+AboutBox::AboutBox(const QString &version, QWidget *parent)
     : QDialog(parent)
     , fraAbout(new QGroupBox(this))
     , lblAbout(new QLabel(fraAbout))
@@ -30,7 +29,7 @@ AboutBox::AboutBox(QWidget *parent)
     lblAbout->setObjectName(QStringLiteral("lblAbout"));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
 
-    const QString text = about::text(QLatin1String(VersionNumber));
+    const QString text = about::text(version);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(10.2);
     fixed.setBold(true);
@@ -88,9 +87,9 @@ bool AboutBox::event(QEvent *event)
     return result;
 }
 
-AboutBox *AboutBox::showModal(QWidget *asking)
+AboutBox *AboutBox::showModal(const QString &version, QWidget *asking)
 {
-    auto *box = new AboutBox(asking);
+    auto *box = new AboutBox(version, asking);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/about.h"
+#include "welcome/about.h"
 
 #include "platform/screen_place.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/remote_control.h"
+#include "remote/remote_control.h"
 
-#include "app/command_table.h"
+#include "player/command_table.h"
 #include "player/playback_controller.h"
 #include "slides/slide_list_model.h"
 

@@ -10,16 +10,16 @@ class QPushButton;
 
 namespace vantaloop {
 
-// "About": the program's title, version and picture formats. Made when asked for,
+// "About": the program's title, the version given and the picture formats. Made when asked for,
 // modal, centred on the screen, and deleted when closed.
 class AboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AboutBox(QWidget *parent = nullptr);
+    explicit AboutBox(const QString &version, QWidget *parent = nullptr);
 
     // Makes a box and shows it, modal; it deletes itself when closed.
-    static AboutBox *showModal(QWidget *asking);
+    static AboutBox *showModal(const QString &version, QWidget *asking);
 
 protected:
     bool event(QEvent *event) override;

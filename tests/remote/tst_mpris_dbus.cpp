@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mpris_dbus.h"
 #include "app/session.h"
+#include "remote/mpris_dbus.h"
 #include "support/fake_services.h"
 #include "support/private_bus.h"
 #include "support/show_commands.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/remote_control.h"
 #include "app/session.h"
+#include "remote/remote_control.h"
 #include "support/fake_services.h"
 #include "support/show_commands.h"
 

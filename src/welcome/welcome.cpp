@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/welcome.h"
+#include "welcome/welcome.h"
 
 #include "platform/screen_place.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/welcome_screen.h"
+#include "welcome/welcome_screen.h"
 
 #include "player/image_viewer.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/about.h"
 #include "support/text_columns.h"
+#include "welcome/about.h"
 
 #include <QFontDatabase>
 #include <QTest>
