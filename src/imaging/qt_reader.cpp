@@ -3,6 +3,8 @@
 
 #include "imaging/colour.h"
 #include "imaging/fit.h"
+#include "imaging/png_decoder.h"
+#include "imaging/tiff_decoder.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -165,6 +167,18 @@ qint64 peakThroughQt(qint64 fileBytes, QSize size, QImage::Format format)
                             ? 0
                             : imageBytes(size, QImage::Format_ARGB32_Premultiplied);
     return 2 * fileBytes + imageBytes(size, format) + deep;
+}
+
+// The layouts Qt 6.4's readers misread, read through the libraries themselves; none
+// for the rest.
+std::optional<DecodedPicture> readPastQt(const QByteArray &data, const QByteArray &format,
+                                         qint64 limit)
+{
+    if (format == "png" && png::qtMisreads(data))
+        return png::decode(data, limit);
+    if (format == "tiff" && tiff::qtMisreads(data))
+        return tiff::decode(data, limit);
+    return std::nullopt;
 }
 
 DecodedPicture readFailure(const QImageReader &reader)
@@ -345,8 +359,13 @@ DecodedPicture decode(const QByteArray &data, const QByteArray &format, QSize fi
         return decodeFailed(DecodeFailure::TooLarge, size);
 
     DecodedPicture result;
-    if (!reader.read(&result.image))
+    if (std::optional<DecodedPicture> past = readPastQt(data, format, limit)) {
+        if (!past->ok())
+            return *past;
+        result.image = std::move(past->image);
+    } else if (!reader.read(&result.image)) {
         return readFailure(reader);
+    }
     if (peakThroughQt(data.size(), result.image.size(), result.image.format()) + canvas > limit)
         return decodeFailed(DecodeFailure::TooLarge, result.image.size());
     const PngColours colours = format == "png" ? pngColours(data) : PngColours();

@@ -2,6 +2,7 @@
 #include "imaging/picture_decoder.h"
 #include "support/damaged_pictures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -90,9 +91,10 @@ private slots:
     }
 
     // Every pixel comes from the file or from a rule, never from memory nobody wrote:
-    // two decodes of each damaged picture with different allocator fill bytes give
-    // the same picture, or the same refusal. The fill reaches what Qt's readers (PCX,
-    // XBM) and the libraries allocate too.
+    // two decodes of each damaged picture, and of each sound picture of the formats
+    // Qt's readers read (every layout the test pictures have), with different
+    // allocator fill bytes give the same picture, or the same refusal. The fill
+    // reaches what Qt's readers (PCX, XBM, PNG, TIFF) and the libraries allocate too.
     void samePixelsWhateverTheMemoryHeld_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -101,6 +103,12 @@ private slots:
              vantaloop::testing::damagedPictures())
             QTest::newRow(picture.fault)
                 << picture.bytes << (picture.failure == vantaloop::DecodeFailure::None);
+        for (const char *folder : {"png", "tiff", "webp"}) {
+            const QDir pictures(vantaloop::testing::fixture(QLatin1String(folder)));
+            for (const QString &name : pictures.entryList(QDir::Files, QDir::Name))
+                QTest::newRow(qPrintable(QLatin1String(folder) + u'/' + name))
+                    << vantaloop::testing::bytesOf(pictures.filePath(name)) << true;
+        }
     }
     void samePixelsWhateverTheMemoryHeld()
     {

@@ -51,10 +51,15 @@ private slots:
         };
         row("png/right-half-transparent.png", 1, true, 0);
         row("png/deep-16-bit.png", 1, false, 0);
+        // Qt 6.4's readers misread these layouts; libpng and libtiff read them.
+        row("png/deep-16-bit-transparent-colour.png", 1, true, 0);
+        row("png/deep-16-bit-transparent-colour-interlaced.png", 1, true, 0);
         row("webp/lossy.webp", 1, false, 24);
         row("webp/lossless-right-half-transparent.webp", 1, true, 0);
         row("tiff/lzw.tif", 1, false, 0);
         row("tiff/deep-16-bit.tif", 1, false, 0);
+        row("tiff/deep-16-bit-planar.tif", 1, false, 0);
+        row("tiff/deep-16-bit-planar-right-half-transparent.tif", 1, true, 0);
         row("svg/halves.svg", 2, false, 0);
         row("svg/halves.svgz", 2, false, 0);
         row("heif/halves.heic", 1, false, 24);
@@ -129,6 +134,8 @@ private slots:
         QTest::addColumn<bool>("clockwise");
         QTest::addColumn<int>("tolerance");
         QTest::newRow("tiff") << fixture(QStringLiteral("tiff/orientation-6.tif")) << true << 0;
+        QTest::newRow("tiff in separate planes")
+            << fixture(QStringLiteral("tiff/deep-16-bit-planar-orientation-6.tif")) << true << 0;
         QTest::newRow("jpeg xl") << fixture(QStringLiteral("jxl/orientation-6.jxl")) << true << 24;
         QTest::newRow("heic") << fixture(QStringLiteral("heif/irot-90.heic")) << false << 24;
         QTest::newRow("avif") << fixture(QStringLiteral("heif/irot-90.avif")) << false << 24;

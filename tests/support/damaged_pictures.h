@@ -338,6 +338,15 @@ inline QList<DamagedPicture> damagedPictures()
     QByteArray hugeText = png;
     hugeText.insert(png.size() - 12, be32(0x46464646) + QByteArray("tEXtdate\0x", 10));
     rows.append({"png chunk claiming a gigabyte", hugeText, F::Damaged});
+    // The layouts read through libpng and libtiff themselves, past Qt's readers.
+    const QByteArray transparentColour =
+        bytesOf(fixture(QStringLiteral("png/deep-16-bit-transparent-colour.png")));
+    rows.append(
+        {"png 16-bit with a transparent colour, picture data broken",
+         patched(transparentColour, transparentColour.indexOf("IDAT") + 8, QByteArray(16, '\x55')),
+         F::Damaged});
+    rows.append({"png 16-bit with a transparent colour, impossible size",
+                 pngDeclaring(transparentColour, 100000, 100000), F::TooLarge});
     const QByteArray webp = encoded(colourPicture(), "WEBP");
     rows.append({"webp truncated", webp.first(webp.size() / 2), F::Damaged});
     QByteArray lossless =
@@ -349,6 +358,12 @@ inline QList<DamagedPicture> damagedPictures()
     rows.append({"tiff truncated", tiff.first(tiff.size() / 2), F::Damaged});
     rows.append({"tiff garbage after the signature", QByteArray("II*\0 garbage", 12), F::Damaged});
     rows.append({"tiff impossible size", tiffDeclaring(tiff, 60000, 60000), F::TooLarge});
+    const QByteArray planar = bytesOf(fixture(QStringLiteral("tiff/deep-16-bit-planar.tif")));
+    // Its compressed strips come first, after the header.
+    rows.append({"tiff in separate planes, strips broken",
+                 patched(planar, 8, QByteArray(40, '\x55')), F::Damaged});
+    rows.append({"tiff in separate planes, impossible size", tiffDeclaring(planar, 60000, 60000),
+                 F::TooLarge});
     rows.append({"svg broken",
                  QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" "
                             "height=\"8\"><rect width=\"8\" height=\"8\""),
