@@ -4,6 +4,7 @@
 #include "imaging/colour.h"
 #include "imaging/fit.h"
 #include "imaging/png_decoder.h"
+#include "imaging/svg_text.h"
 #include "imaging/tiff_decoder.h"
 
 #include <QBuffer>
@@ -215,8 +216,20 @@ DecodedPicture decodeSvg(const QByteArray &data, QSize fitInto, qreal scale, qin
             return decodeFailed(DecodeFailure::Damaged);
         }
     }
+    svgtext::SelfContained drawing = svgtext::selfContained(text);
+    if (!drawing.wellFormed)
+        return decodeFailed(DecodeFailure::Damaged);
+    // The file, its unpacked text, the text written again without what reaches outside,
+    // the document Qt SVG makes of it and the pictures embedded in it: all held once Qt
+    // SVG has read the drawing, which it does to tell its size.
+    const qint64 read = data.size() + (text.isSharedWith(data) ? 0 : text.size()) +
+                        (drawing.text.isSharedWith(text) ? 0 : drawing.text.size()) +
+                        qint64(drawing.text.size()) * SvgDocumentPerTextByte +
+                        drawing.embeddedBytes;
+    if (read > limit)
+        return decodeFailed(DecodeFailure::TooLarge);
     setQtAllocationLimitOnce();
-    QBuffer buffer(&text);
+    QBuffer buffer(&drawing.text);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "svg");
     const QSize nominal = reader.size();
@@ -224,10 +237,8 @@ DecodedPicture decodeSvg(const QByteArray &data, QSize fitInto, qreal scale, qin
         return decodeFailed(DecodeFailure::Damaged);
     const QSize natural = drawingSize(nominal, {}, scale);
     const QSize shown = drawingSize(nominal, fitInto, scale);
-    const qint64 document = qint64(text.size()) * SvgDocumentPerTextByte;
-    const qint64 peak = data.size() + (text.isSharedWith(data) ? 0 : text.size()) + document +
-                        imageBytes(shown, QImage::Format_ARGB32_Premultiplied);
-    if (peak > limit)
+    // And the picture.
+    if (read + imageBytes(shown, QImage::Format_ARGB32_Premultiplied) > limit)
         return decodeFailed(DecodeFailure::TooLarge, natural);
     reader.setScaledSize(shown);
     DecodedPicture result;
