@@ -7,6 +7,8 @@
 #include <QFutureWatcher>
 #include <QtConcurrent>
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace vantaloop {
 
@@ -39,12 +41,15 @@ DecodingPool::DecodeFunction DecodingPool::inProcessDecode()
     };
 }
 
-DecodingPool::DecodingPool(qint64 cacheBytes, QObject *parent, int threads, DecodeFunction decode)
+DecodingPool::DecodingPool(qint64 cacheBytes, QObject *parent, int threads, DecodeFunction decode,
+                           std::chrono::milliseconds stopWait)
     : QObject(parent)
     , m_decode(std::move(decode))
+    , m_stopWait(stopWait)
+    , m_threads(std::make_unique<QThreadPool>())
     , m_cache(int(cacheBytes / 1024))
 {
-    m_pool.setMaxThreadCount(std::max(2, threads));
+    m_threads->setMaxThreadCount(std::max(2, threads));
 }
 
 DecodingPool::~DecodingPool()
@@ -54,7 +59,19 @@ DecodingPool::~DecodingPool()
         running.watcher->disconnect();
         running.stop.request_stop();
     }
-    m_pool.waitForDone();
+    if (!m_threads->waitForDone(int(m_stopWait.count()))) {
+        // The threads of a decode that does not stop (its file system does not answer)
+        // go when it ends, or with the process; the program's exit does not wait.
+        QThreadPool *threads = m_threads.release();
+        try {
+            std::thread([threads] {
+                threads->waitForDone();
+                delete threads;
+            }).detach();
+        } catch (const std::system_error &) {
+            // No thread to be had: the threads are left to the process's end.
+        }
+    }
     for (PictureLoader *loader : std::as_const(m_loaders))
         loader->m_pool = nullptr;
 }
@@ -103,7 +120,7 @@ void DecodingPool::stopUnasked(bool ahead)
 
 void DecodingPool::schedule()
 {
-    const int threads = m_pool.maxThreadCount();
+    const int threads = m_threads->maxThreadCount();
     stopUnasked(false);
     bool asked = false;
     for (const PictureLoader *loader : std::as_const(m_loaders)) {
@@ -161,7 +178,7 @@ void DecodingPool::start(const Key &key, bool ahead)
         finished(key, entry);
         schedule();
     });
-    watcher->setFuture(QtConcurrent::run(&m_pool, [decode = m_decode, key, stop] {
+    watcher->setFuture(QtConcurrent::run(m_threads.get(), [decode = m_decode, key, stop] {
         const platform::FileStamp stamp = platform::fileStamp(key.path);
         Entry entry{decode(key.path, key.fit, key.ratio, stop, key.shown), stamp};
         // Set here, while the picture is not shared: later it would cost a copy.

@@ -13,7 +13,9 @@
 #include <QSize>
 #include <QThread>
 #include <QThreadPool>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -54,12 +56,21 @@ public:
     // decodePicture, in this process.
     static DecodeFunction inProcessDecode();
 
+    // How long the pool's end waits for the decodes under way once they are asked to
+    // stop: a decode stops at its next step, but one held by its file system (a share
+    // out of reach) or in a library that cannot be stopped may not.
+    static constexpr std::chrono::milliseconds StopWait{5000};
+
     // threads below 2 are taken as 2: one for decoding ahead, one kept for the
     // picture asked for. decode: decodePicture in this process (inProcessDecode), the
-    // decoding helpers, or a stand-in in tests.
+    // decoding helpers, or a stand-in in tests; stopWait stands in for StopWait in tests.
     explicit DecodingPool(qint64 cacheBytes = defaultCacheBytes(), QObject *parent = nullptr,
                           int threads = QThread::idealThreadCount(),
-                          DecodeFunction decode = inProcessDecode());
+                          DecodeFunction decode = inProcessDecode(),
+                          std::chrono::milliseconds stopWait = StopWait);
+    // Asks the decodes under way to stop and waits for them up to stopWait; those still
+    // running then are left to end on their own (the program's end does not wait for
+    // them), and their threads with them.
     ~DecodingPool() override;
 
     qint64 cachedBytes() const { return qint64(m_cache.totalCost()) * 1024; }
@@ -128,8 +139,9 @@ private:
     void finished(const Key &key, const Entry &entry);
 
     DecodeFunction m_decode;
-    // The pool's own workers, joined when it goes, so no decoding thread outlives it.
-    QThreadPool m_pool;
+    std::chrono::milliseconds m_stopWait;
+    // The pool's own workers, joined when it goes (up to m_stopWait).
+    std::unique_ptr<QThreadPool> m_threads;
     QCache<Key, Entry> m_cache;
     QHash<Key, Running> m_running;
     QList<PictureLoader *> m_loaders;

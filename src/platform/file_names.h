@@ -27,7 +27,9 @@ bool isEncodableFileName(const QString &name);
 QString displayFileName(const QString &name);
 
 // Opens file (not yet open) on the file at path, for reading: empty on success,
-// otherwise the system's reason.
+// otherwise the reason (the system's). Only an ordinary file is opened: a folder, a
+// device or a pipe is refused without being opened (opening a device can act, opening a
+// pipe waits for a writer), also one that took the name while it was being opened.
 QString openForReading(QFile &file, const QString &path);
 
 // The program's arguments after its own name, each a file name as above: on Linux the

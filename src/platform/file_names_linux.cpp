@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_names.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantaloop::platform {
@@ -64,6 +66,12 @@ int utf8Sequence(QByteArrayView bytes, qsizetype at, char32_t &point)
 QString reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString notAFile()
+{
+    return QCoreApplication::translate("FileNames",
+                                       "It is no ordinary file, but a folder, a device or a pipe.");
 }
 
 } // namespace
@@ -140,9 +148,24 @@ QString displayFileName(const QString &name)
 
 QString openForReading(QFile &file, const QString &path)
 {
-    const int descriptor = ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Looked at before it is opened, since opening a device can do something of its
+    // own (a tape rewinds, a watchdog starts); opened without waiting, since opening a
+    // pipe waits for a writer; and looked at again once open, in case another file
+    // took the name in between.
+    const QByteArray name = encodeFileName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return reason(errno);
+    if (!S_ISREG(info.st_mode))
+        return notAFile();
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
         return reason(errno);
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return notAFile();
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
         return file.errorString();

@@ -2,10 +2,23 @@
 #include "platform/file_names.h"
 #include "platform/windows_calls.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <io.h>
 #include <shellapi.h>
 
 namespace vantaloop::platform {
+
+namespace {
+
+QString notAFile()
+{
+    return QCoreApplication::translate("FileNames",
+                                       "It is no ordinary file, but a folder, a device or a pipe.");
+}
+
+} // namespace
 
 QByteArray encodeFileName(const QString &name)
 {
@@ -44,8 +57,19 @@ QString displayFileName(const QString &name)
 
 QString openForReading(QFile &file, const QString &path)
 {
+    // A named pipe or a device (\\.\pipe\x, COM1) is no file; opening one can wait.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return notAFile();
     file.setFileName(path);
-    return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        file.close();
+        return notAFile();
+    }
+    return {};
 }
 
 QString currentFolder()

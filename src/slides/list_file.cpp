@@ -10,6 +10,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <array>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace vantaloop::listfile {
 
@@ -20,9 +27,9 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-QString tr(const char *text)
+QString tr(const char *text, const char *disambiguation = nullptr, int n = -1)
 {
-    return QCoreApplication::translate("ListFile", text);
+    return QCoreApplication::translate("ListFile", text, disambiguation, n);
 }
 
 void appendField(QStringList &entries, QByteArrayView field)
@@ -149,25 +156,118 @@ QStringList unstorableEntries(const QStringList &entries)
     return unstorable;
 }
 
-ReadResult read(const QString &path)
+ReadResult fromText(const QByteArray &text)
 {
     ReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
+    result.error = notAListReason(text);
+    result.notAList = !result.error.isEmpty();
+    result.opened = !result.notAList;
+    if (result.opened)
+        result.entries = parse(text);
+    return result;
+}
+
+namespace {
+
+// A file's bytes, read up to one past the largest list.
+struct FileBytes {
+    bool opened = false;
+    bool tooLarge = false;
+    QByteArray text;
+    QString error; // why it could not be opened, or read to its end
+};
+
+// answered is called each time the file system answers: the file opened, a block read.
+FileBytes readBytes(const QString &path, const std::function<void()> &answered)
+{
+    constexpr qint64 BlockBytes = qint64{1} << 20;
+    FileBytes bytes;
+    QFile file;
+    bytes.error = platform::openForReading(file, path);
+    answered();
+    if (!bytes.error.isEmpty())
+        return bytes;
+    bytes.opened = true;
+    // The size may change while it is read: what is read decides.
+    bytes.text.reserve(qsizetype(std::min(file.size(), LargestListBytes + 1)));
+    while (bytes.text.size() <= LargestListBytes) {
+        const QByteArray block = file.read(BlockBytes);
+        answered();
+        if (block.isEmpty())
+            break;
+        bytes.text += block;
     }
-    const QByteArray text = file.readAll();
+    bytes.tooLarge = bytes.text.size() > LargestListBytes;
     if (file.error() != QFileDevice::NoError)
-        result.error = file.errorString();
-    const QString notAList = notAListReason(text);
-    if (!notAList.isEmpty()) {
-        result.notAList = true;
-        result.error = notAList;
+        bytes.error = file.errorString();
+    return bytes;
+}
+
+// Reads on a thread of its own, which may outlive the wait: what it shares with the
+// caller is held by both.
+struct Reading {
+    std::mutex lock;
+    std::condition_variable answered;
+    int answers = 0;
+    bool done = false;
+    FileBytes bytes;
+};
+
+std::optional<FileBytes> readBytesPatiently(const QString &path, std::chrono::milliseconds patience)
+{
+    auto reading = std::make_shared<Reading>();
+    const auto read = [reading, path] {
+        FileBytes bytes = readBytes(path, [&reading] {
+            const std::lock_guard held(reading->lock);
+            ++reading->answers;
+            reading->answered.notify_all();
+        });
+        const std::lock_guard held(reading->lock);
+        reading->bytes = std::move(bytes);
+        reading->done = true;
+        reading->answered.notify_all();
+    };
+    try {
+        std::thread(read).detach();
+    } catch (const std::system_error &) {
+        read(); // no thread to be had: read here
+    }
+    std::unique_lock held(reading->lock);
+    for (;;) {
+        const int answers = reading->answers;
+        if (!reading->answered.wait_for(
+                held, patience, [&] { return reading->done || reading->answers != answers; }))
+            return std::nullopt;
+        if (reading->done)
+            return std::move(reading->bytes);
+    }
+}
+
+} // namespace
+
+ReadResult read(const QString &path, std::chrono::milliseconds patience)
+{
+    ReadResult result;
+    const std::optional<FileBytes> bytes = readBytesPatiently(path, patience);
+    if (!bytes) {
+        result.error = tr("Its disk did not answer for %n seconds.", nullptr,
+                          int(std::chrono::duration_cast<std::chrono::seconds>(patience).count()));
         return result;
     }
-    result.opened = true;
-    result.entries = parse(text);
+    if (!bytes->opened) {
+        result.error = bytes->error;
+        return result;
+    }
+    if (bytes->tooLarge) {
+        result.notAList = true;
+        result.error =
+            tr("It is larger than any slide list (over %1 MB).").arg(LargestListBytes >> 20);
+        return result;
+    }
+    result = fromText(bytes->text);
+    // Read in part: the entries read are opened, and the reason is told.
+    if (result.opened)
+        result.error = bytes->error;
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 namespace vantaloop::listfile {
 
@@ -45,9 +46,25 @@ QByteArray encodeLine(const QString &entry);
 // The entries that encodeLine cannot store, in their order.
 QStringList unstorableEntries(const QStringList &entries);
 
-// Reads the list file at path. A file that is not a slide list (notAListReason) is not
-// opened, so it never becomes the document that a later Save would write over.
-ReadResult read(const QString &path);
+// The largest list file read: 32,767 entries of paths over a thousand bytes each
+// (paths of a hundred bytes make a full list of 3 MB).
+inline constexpr qint64 LargestListBytes = qint64{32} << 20;
+
+// How long the file system may go without an answer (a network share out of reach)
+// before a read gives up.
+inline constexpr std::chrono::milliseconds NoAnswerTime{10000};
+
+// What file text reads as: its entries (opened), or why it is not taken as a slide list
+// (notAList, notAListReason).
+ReadResult fromText(const QByteArray &text);
+
+// Reads the list file at path. Only an ordinary file is opened (a folder, a device or a
+// pipe is not, and never waited on), and only up to LargestListBytes: a larger file is
+// no slide list. The file is read on a thread of its own; when its file system does not
+// answer for patience, the read gives up (the thread is left to end when it answers),
+// so the caller waits no longer. A file that is not a slide list (notAListReason) is
+// not opened, so it never becomes the document that a later Save would write over.
+ReadResult read(const QString &path, std::chrono::milliseconds patience = NoAnswerTime);
 
 // Replaces the file as a whole where it can, so a failed write leaves any earlier file
 // untouched; a file with other hard links, or in a folder that refuses a new file, is

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace vantaloop;
 
@@ -283,6 +284,39 @@ private slots:
         QVERIFY(d.document.saveDocument());
         QVERIFY(original.seek(0));
         QCOMPARE(original.readAll(), bytes);
+    }
+
+    // A pipe or a device given as a list is refused at once with its name and why,
+    // never read (a pipe froze the program for ever, /dev/zero grew it to 14 GB): the
+    // shown list, its name and caption stay.
+    void aPipeOrADeviceIsNotOpenedAsAList_data()
+    {
+        QTest::addColumn<QString>("name"); // in the test's folder, or a full path
+        QTest::newRow("pipe") << QStringLiteral("pipe.vvv");
+        QTest::newRow("device") << QStringLiteral("/dev/zero");
+    }
+    void aPipeOrADeviceIsNotOpenedAsAList()
+    {
+        QFETCH(QString, name);
+        Document d;
+        d.document.newDocument();
+        d.list.addPaths({"/p/a.jpg"});
+        const QString untitled = d.document.currentFile();
+        const QString path = name.startsWith(u'/') ? name : d.dir.filePath(name);
+        if (!name.startsWith(u'/'))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QSignalSpy captions(&d.document, &DocumentController::captionChanged);
+
+        QVERIFY(!d.document.openFile(path));
+
+        QCOMPARE(d.document.currentFile(), untitled);
+        QCOMPARE(d.list.paths(), QStringList{"/p/a.jpg"});
+        QVERIFY(d.document.recentFiles().isEmpty());
+        QVERIFY(captions.isEmpty());
+        QCOMPARE(d.prompts.messages.size(), 1);
+        QVERIFY(d.prompts.messages.first().contains(path));
+        QVERIFY2(d.prompts.messages.first().contains(QStringLiteral("no ordinary file")),
+                 qPrintable(d.prompts.messages.first()));
     }
 
     // A list file longer than the list opens shortened; a Save over it asks first, and

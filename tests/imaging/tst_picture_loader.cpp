@@ -4,13 +4,18 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWaitCondition>
+#include <chrono>
+#include <condition_variable>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <stop_token>
+#include <thread>
 
 using namespace vantaloop;
 
@@ -268,6 +273,66 @@ private slots:
         QVERIFY(demoShown.wait(10000));
         QCOMPARE(pool.cachedPicture(large)->part, QRect());
         QCOMPARE(pool.cachedPicture(large)->image.size(), QSize(400, 300));
+    }
+
+    // The pool's end (the program's exit) asks every decode to stop and waits for them a
+    // while, not for ever: a decode that cannot stop (held by a file system that does
+    // not answer) is left to end on its own. The decode here never looks at the request
+    // to stop; the test lets it go once the pool is gone (or, should the pool wait for
+    // ever, after a long while).
+    void theEndDoesNotWaitForADecodeThatCannotStop()
+    {
+        struct Held {
+            std::mutex lock;
+            std::condition_variable changed;
+            bool started = false;
+            bool released = false;
+            bool ended = false;
+        };
+        const auto held = std::make_shared<Held>();
+        const auto hang = [held](const QString &, QSize, qreal, const std::stop_token &,
+                                 const std::optional<ShownPlace> &) {
+            std::unique_lock lock(held->lock);
+            held->started = true;
+            held->changed.notify_all();
+            held->changed.wait(lock, [&held] { return held->released; });
+            held->ended = true;
+            return decodeFailed(DecodeFailure::Unreadable);
+        };
+        const auto release = [held] {
+            const std::lock_guard lock(held->lock);
+            held->released = true;
+            held->changed.notify_all();
+        };
+        std::thread watchdog([held, release] {
+            std::unique_lock lock(held->lock);
+            if (!held->changed.wait_for(lock, std::chrono::seconds(30),
+                                        [&held] { return held->released; })) {
+                lock.unlock();
+                release();
+            }
+        });
+        const auto letGo = qScopeGuard([&] {
+            release();
+            watchdog.join();
+        });
+        QTemporaryDir dir;
+        const QString path = testing::writePicture(dir, "held.bmp", QSize(40, 30));
+        auto pool = std::make_unique<DecodingPool>(64 * MiB, nullptr, 2, hang,
+                                                   std::chrono::milliseconds(200));
+        PictureLoader loader(pool.get());
+        loader.request(path, {});
+        QVERIFY(QTest::qWaitFor(
+            [&held] {
+                const std::lock_guard lock(held->lock);
+                return held->started;
+            },
+            10000));
+
+        pool.reset();
+
+        const std::lock_guard lock(held->lock);
+        QVERIFY(!held->ended);
     }
 
     void theCacheBoundFollowsPhysicalMemory_data()

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +136,48 @@ private slots:
         QCOMPARE(arguments.size(), 2);
         QCOMPARE(encodeFileName(arguments[0]), QByteArray(latin));
         QCOMPARE(arguments[1], QStringLiteral("\u00e9t\u00e9.jpg"));
+    }
+
+    // Only an ordinary file is opened for reading: a pipe is never waited on, a device
+    // never opened, and each is refused with its reason, as a folder is; so a picture
+    // that another file took the name of (a pipe, on which a decoding thread waited for
+    // ever) is unreadable at once.
+    void onlyOrdinaryFilesAreOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("ordinary file") << QStringLiteral("file") << true;
+        QTest::newRow("pipe") << QStringLiteral("pipe") << false;
+        QTest::newRow("device") << QStringLiteral("device") << false;
+        QTest::newRow("folder") << QStringLiteral("folder") << false;
+    }
+    void onlyOrdinaryFilesAreOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("picture.bmp"));
+        if (kind == u"file")
+            QVERIFY(testing::writePicture(dir, QStringLiteral("picture.bmp"), QSize(4, 4)) == path);
+        else if (kind == u"pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == u"device")
+            path = QStringLiteral("/dev/zero");
+        else
+            QVERIFY(QDir().mkdir(path));
+        auto opening = std::async(std::launch::async, [path] {
+            QFile file;
+            const QString reason = openForReading(file, path);
+            return std::pair(reason, decodePicture(path, QSize()).failure);
+        });
+        const bool waited = opening.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+        if (waited) // let it go: a writer comes and goes, twice
+            for (int i = 0; i < 2; ++i)
+                ::close(::open(QFile::encodeName(path).constData(), O_WRONLY));
+        QVERIFY(!waited);
+        const auto [reason, failure] = opening.get();
+        QCOMPARE(reason.isEmpty(), opened);
+        QCOMPARE(failure, opened ? DecodeFailure::None : DecodeFailure::Unreadable);
     }
 
     void currentFolderOfAnyName()

@@ -5,13 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <linux/fs.h>
+#include <sys/fanotify.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vantaloop;
@@ -267,6 +271,95 @@ private slots:
         QVERIFY(written.ok);
         QCOMPARE(written.unstorable, QStringList{entry});
         QCOMPARE(listfile::read(path).entries, QStringList{"/fine.jpg"});
+    }
+
+    // Only an ordinary file is read as a list: a pipe is never waited on (the program
+    // froze for ever), a device never read (/dev/zero grew it to 14 GB), and each is
+    // refused with its reason, as a folder is.
+    void onlyOrdinaryFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+        QTest::newRow("device") << QStringLiteral("device");
+        QTest::newRow("folder") << QStringLiteral("folder");
+    }
+    void onlyOrdinaryFilesAreRead()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("list.vvv"));
+        if (kind == u"pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == u"device")
+            path = QStringLiteral("/dev/null");
+        else
+            QVERIFY(QDir().mkdir(path));
+        auto reading = std::async(std::launch::async, [path] { return listfile::read(path); });
+        const bool waited = reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+        if (waited) // let it go: a writer comes and goes
+            ::close(::open(QFile::encodeName(path).constData(), O_WRONLY));
+        const listfile::ReadResult read = reading.get();
+        QVERIFY(!waited);
+        QVERIFY(!read.opened);
+        QVERIFY(read.entries.isEmpty());
+        QVERIFY(!read.error.isEmpty());
+    }
+
+    // A list is read up to a size no slide list reaches (32,767 entries of paths over a
+    // thousand bytes): a larger file is no list, whatever it holds, and is not read
+    // past that size.
+    void aFileLargerThanAnyListIsNoList()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.vvv"));
+        const QByteArray line = '/' + QByteArray(998, 'a') + "\r\n";
+        QByteArray text;
+        text.reserve(listfile::LargestListBytes + line.size());
+        while (text.size() + line.size() <= listfile::LargestListBytes)
+            text += line;
+        text += QByteArray(listfile::LargestListBytes - text.size(), '\n');
+        put(path, text);
+        const listfile::ReadResult largest = listfile::read(path);
+        QVERIFY(largest.opened);
+        QCOMPARE(largest.entries.size(), text.count(line));
+        put(path, text + '\n');
+        const listfile::ReadResult larger = listfile::read(path);
+        QVERIFY(!larger.opened);
+        QVERIFY(larger.notAList);
+        QVERIFY(larger.entries.isEmpty());
+        QVERIFY2(larger.error.contains(u"32 MB"), qPrintable(larger.error));
+    }
+
+    // A file whose file system does not answer (a network share out of reach) keeps the
+    // caller waiting only as long as it was told to be patient, and is not opened.
+    // Stood in for by a file whose opening the test holds (a fanotify permission mark,
+    // for the superuser only), then lets go.
+    void aDiskThatDoesNotAnswerIsGivenUp()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("far.vvv"));
+        put(path, "/far/a.jpg\r\n");
+        const int watch = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+        if (watch < 0)
+            QSKIP("holding a file's opening needs the superuser");
+        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+        QCOMPARE(::fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD,
+                                 QFile::encodeName(path).constData()),
+                 0);
+        const listfile::ReadResult read = listfile::read(path, std::chrono::milliseconds(300));
+        QVERIFY(!read.opened);
+        QVERIFY(read.error.contains(u"did not answer"));
+        // The reading thread is still held; let it go, as the share would.
+        fanotify_event_metadata event{};
+        QVERIFY(::read(watch, &event, sizeof event) >= qsizetype(sizeof event));
+        const fanotify_response allow{event.fd, FAN_ALLOW};
+        QCOMPARE(::write(watch, &allow, sizeof allow), qsizetype(sizeof allow));
+        ::close(event.fd);
+        // Once it answers, the file reads as any other.
+        QCOMPARE(::fanotify_mark(watch, FAN_MARK_REMOVE, FAN_OPEN_PERM, AT_FDCWD,
+                                 QFile::encodeName(path).constData()),
+                 0);
+        QCOMPARE(listfile::read(path).entries, QStringList{"/far/a.jpg"});
     }
 
     void missingFileIsNotOpened()
