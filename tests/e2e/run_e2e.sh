@@ -416,6 +416,18 @@ if image=$(wait_window "View Image" 30); then
     check "... one program on the bus" 1 "$(playerctl --list-all 2>/dev/null | grep -c vantaloop)"
     check "... one main window" 1 \
         "$(xdotool search --onlyvisible --name ' - Play Image Files ' 2>/dev/null | wc -l)"
+
+    # A pipe handed over as a list: the running program says it cannot open it and goes
+    # on answering (it waited for a writer, frozen for ever).
+    mkfifo "$work/pipe.vvv"
+    status=0
+    timeout 30 env QT_QPA_PLATFORM=xcb "$work/vantaloop" "$work/pipe.vvv" >>"$log" 2>&1 ||
+        status=$?
+    check "a pipe handed over as a list: the second start ends with 0" 0 "$status"
+    check "... the running program says it cannot be opened" yes \
+        "$(wait_until 10 shown Vantaloop && echo yes || echo no)"
+    answer Vantaloop Return "the pipe's message"
+    check "... and answers the remote still" Stopped "$(wait_value 10 Stopped remote status)"
 else
     echo "FAIL: --play showed no image window"
     failures=$((failures + 1))
