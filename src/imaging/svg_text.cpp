@@ -2,12 +2,16 @@
 #include "imaging/svg_text.h"
 
 #include "imaging/decoded_picture.h"
+#include "imaging/png_decoder.h"
+#include "imaging/tiff_decoder.h"
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <optional>
 
 namespace vantaloop::svgtext {
 
@@ -18,16 +22,24 @@ QStringView localName(QStringView qualified)
     return qualified.sliced(qualified.lastIndexOf(u':') + 1);
 }
 
-// What a picture embedded in a data: URL takes once Qt SVG has decoded it; -1 when it
-// is none that may be decoded here.
-qint64 embeddedPictureBytes(QStringView url)
+// A picture embedded in a data: URL as Qt SVG may decode it.
+struct Embedded {
+    // What it takes once Qt SVG has decoded it.
+    qint64 bytes = 0;
+    // The URL to give Qt SVG instead, when the picture's layout is one Qt's reader
+    // misreads (png, tiff): the picture read here, written again as a PNG Qt reads.
+    QString url;
+};
+
+// Nothing when the URL holds no picture that may be decoded here.
+std::optional<Embedded> embeddedPicture(QStringView url)
 {
     if (!url.startsWith(u"data:"))
-        return -1;
+        return std::nullopt;
     // As Qt SVG takes it: the base64 text after the last "base64,".
     const qsizetype at = url.lastIndexOf(u"base64,");
     if (at < 0)
-        return -1;
+        return std::nullopt;
     QByteArray bytes = QByteArray::fromBase64(url.sliced(at + 7).toLatin1());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -35,13 +47,30 @@ qint64 embeddedPictureBytes(QStringView url)
     const QByteArray format = reader.format();
     const QSize size = reader.size();
     if (format.isEmpty() || format.startsWith("svg") || !size.isValid() || size.isEmpty())
-        return -1;
+        return std::nullopt;
     const QImage::Format decoded = reader.imageFormat() == QImage::Format_Invalid
                                        ? QImage::Format_ARGB32
                                        : reader.imageFormat();
     // The decoded bytes and the picture, at no less than four bytes a pixel.
-    return bytes.size() +
-           std::max(imageBytes(size, decoded), imageBytes(size, QImage::Format_ARGB32));
+    Embedded embedded;
+    embedded.bytes =
+        bytes.size() + std::max(imageBytes(size, decoded), imageBytes(size, QImage::Format_ARGB32));
+    const bool png = format == "png" && png::qtMisreads(bytes);
+    if (!png && !(format == "tiff" && tiff::qtMisreads(bytes)))
+        return embedded;
+    // Past the memory rule the drawing is refused for its size, unread.
+    if (embedded.bytes > DecodeLimitBytes)
+        return embedded;
+    const DecodedPicture picture =
+        png ? png::decode(bytes, DecodeLimitBytes) : tiff::decode(bytes, DecodeLimitBytes);
+    QByteArray again;
+    QBuffer written(&again);
+    written.open(QIODevice::WriteOnly);
+    if (!picture.ok() || !QImageWriter(&written, "png").write(picture.image))
+        return std::nullopt;
+    embedded.url = QStringLiteral("data:image/png;base64,") + QLatin1String(again.toBase64());
+    embedded.bytes += again.size() + imageBytes(picture.image.size(), QImage::Format_ARGB32);
+    return embedded;
 }
 
 } // namespace
@@ -82,16 +111,19 @@ SelfContained selfContained(const QByteArray &text)
                     kept.append(attribute);
                     continue;
                 }
-                const qint64 bytes = image ? embeddedPictureBytes(value) : -1;
-                if (bytes < 0) {
+                const std::optional<Embedded> embedded =
+                    image ? embeddedPicture(value) : std::nullopt;
+                if (!embedded) {
                     drawsOutside = drawsOutside || image || element == u"use";
                     leftOut = true;
                     continue;
                 }
-                result.embeddedBytes += bytes;
+                result.embeddedBytes += embedded->bytes;
                 // Trimmed, so that Qt SVG takes it for the data it is.
-                kept.append(attribute.qualifiedName().toString(), value.toString());
-                leftOut = leftOut || value.size() != attribute.value().size();
+                kept.append(attribute.qualifiedName().toString(),
+                            embedded->url.isEmpty() ? value.toString() : embedded->url);
+                leftOut =
+                    leftOut || !embedded->url.isEmpty() || value.size() != attribute.value().size();
             }
             // A picture or a copy of another file's element draws nothing else: it goes
             // whole (without a reference, Qt SVG would complain of it).

@@ -28,6 +28,8 @@ struct SelfContained {
 // each href that is not a data: URL of a picture (base64, of a raster format: an
 // embedded drawing could name files of its own) whose size its header tells; on any
 // other element, each href that names more than a place in the same document ("#id").
+// An embedded picture of a layout Qt's reader misreads (png::qtMisreads,
+// tiff::qtMisreads) is read here and given to Qt SVG again as a PNG it reads whole.
 SelfContained selfContained(const QByteArray &text);
 
 } // namespace vantaloop::svgtext

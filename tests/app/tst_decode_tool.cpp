@@ -94,7 +94,8 @@ private slots:
     // two decodes of each damaged picture, and of each sound picture of the formats
     // Qt's readers read (every layout the test pictures have), with different
     // allocator fill bytes give the same picture, or the same refusal. The fill
-    // reaches what Qt's readers (PCX, XBM, PNG, TIFF) and the libraries allocate too.
+    // reaches what Qt's readers (PCX, XBM, PNG, TIFF, also for a picture embedded in a
+    // drawing) and the libraries allocate too.
     void samePixelsWhateverTheMemoryHeld_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -105,9 +106,18 @@ private slots:
                 << picture.bytes << (picture.failure == vantaloop::DecodeFailure::None);
         for (const char *folder : {"png", "tiff", "webp"}) {
             const QDir pictures(vantaloop::testing::fixture(QLatin1String(folder)));
-            for (const QString &name : pictures.entryList(QDir::Files, QDir::Name))
-                QTest::newRow(qPrintable(QLatin1String(folder) + u'/' + name))
-                    << vantaloop::testing::bytesOf(pictures.filePath(name)) << true;
+            for (const QString &name : pictures.entryList(QDir::Files, QDir::Name)) {
+                const QByteArray bytes = vantaloop::testing::bytesOf(pictures.filePath(name));
+                QTest::newRow(qPrintable(QLatin1String(folder) + u'/' + name)) << bytes << true;
+                // Qt SVG decodes an embedded picture through the same readers.
+                QTest::newRow(qPrintable(QLatin1String(folder) + u'/' + name + " in svg"))
+                    << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                  "width=\"24\" height=\"16\"><image width=\"24\" "
+                                  "height=\"16\" xlink:href=\"data:image/" +
+                                  QByteArray(folder) + ";base64," + bytes.toBase64() + "\"/></svg>")
+                    << true;
+            }
         }
     }
     void samePixelsWhateverTheMemoryHeld()
