@@ -29,6 +29,7 @@
 #include "imaging/picture_loader.h"
 #include "imaging/qt_reader.h"
 #include "imaging/shown_part.h"
+#include "imaging/svg_reader.h"
 #include "platform/dos_attributes_linux.h"
 #include "platform/folder_listing.h"
 #include "platform/user_prompts.h"
@@ -405,7 +406,7 @@ std::unique_ptr<Anchor> anchorFor(const QByteArray &data, QSize fit)
         anchor = std::make_unique<QtAnchor>(data, "png", fit);
     else if (qtreader::looksLikeTiff(data))
         anchor = std::make_unique<QtAnchor>(data, "tiff", fit);
-    else if (qtreader::looksLikeSvg(data))
+    else if (svg::looksLikeSvg(data))
         anchor = std::make_unique<QtAnchor>(data, "svg", fit);
     if (anchor && !anchor->ok())
         anchor.reset();

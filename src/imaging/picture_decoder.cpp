@@ -10,6 +10,7 @@
 #include "imaging/pcx/pcx_header.h"
 #include "imaging/qt_reader.h"
 #include "imaging/raw_decoder.h"
+#include "imaging/svg_reader.h"
 #include "imaging/webp_decoder.h"
 #include "platform/file_names.h"
 
@@ -77,7 +78,7 @@ DecodedPicture decodeXbm(const QByteArray &data, std::pair<qint64, qint64> decla
     if (width > XbmLargestSide || height > XbmLargestSide ||
         2 * data.size() + imageBytes(size, QImage::Format_MonoLSB) > limit)
         return decodeFailed(DecodeFailure::TooLarge, size);
-    DecodedPicture decoded = qtreader::decode(data, "xbm", {}, 1, limit);
+    DecodedPicture decoded = qtreader::decode(data, "xbm", {}, limit);
     // Qt's reader fails in the same way when its picture cannot be allocated.
     if (decoded.failure == DecodeFailure::Damaged && !size.isEmpty() &&
         QImage(size, QImage::Format_MonoLSB).isNull())
@@ -113,7 +114,7 @@ Format formatByContent(const QByteArray &data)
         return Format::Pcx;
     if (xbmDeclaredSize(data))
         return Format::Xbm;
-    if (qtreader::looksLikeSvg(data))
+    if (svg::looksLikeSvg(data))
         return Format::Svg;
     return Format::Other;
 }
@@ -131,20 +132,20 @@ DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 lim
     case Format::Bmp:
         return bmp::decode(data, limit);
     case Format::Png:
-        return qtreader::decode(data, "png", fitInto, scale, limit);
+        return qtreader::decode(data, "png", fitInto, limit);
     case Format::Webp:
         // Qt's reader composes an animation's frames; libwebp reads a still quicker.
-        return webp::isAnimated(data) ? qtreader::decode(data, "webp", fitInto, scale, limit)
+        return webp::isAnimated(data) ? qtreader::decode(data, "webp", fitInto, limit)
                                       : webp::decode(data, fitInto, limit);
     case Format::Raw: {
         DecodedPicture decoded = raw::decode(data, fitInto, limit, stop);
         // A TIFF from a scanner whose maker also makes cameras is a TIFF after all.
         if (decoded.failure == DecodeFailure::NotAPicture && qtreader::looksLikeTiff(data))
-            return qtreader::decode(data, "tiff", fitInto, scale, limit);
+            return qtreader::decode(data, "tiff", fitInto, limit);
         return decoded;
     }
     case Format::Tiff:
-        return qtreader::decode(data, "tiff", fitInto, scale, limit);
+        return qtreader::decode(data, "tiff", fitInto, limit);
     case Format::Heif:
         return heif::decode(data, fitInto, limit);
     case Format::Jxl:
@@ -154,12 +155,12 @@ DecodedPicture decodeByContent(const QByteArray &data, QSize fitInto, qint64 lim
         pcx::parseHeader(QByteArrayView(data).first(qMin(data.size(), pcx::HeaderSize)), &problem);
         if (problem != pcx::Problem::None)
             return decodeFailed(pcxFailure(problem));
-        return qtreader::decode(data, "pcx", {}, 1, limit);
+        return qtreader::decode(data, "pcx", {}, limit);
     }
     case Format::Xbm:
         return decodeXbm(data, *xbmDeclaredSize(data), limit);
     case Format::Svg:
-        return qtreader::decode(data, "svg", fitInto, scale, limit);
+        return svg::decode(data, fitInto, scale, limit);
     case Format::Other:
         break;
     }

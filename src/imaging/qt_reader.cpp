@@ -4,35 +4,17 @@
 #include "imaging/colour.h"
 #include "imaging/fit.h"
 #include "imaging/png_decoder.h"
-#include "imaging/svg_text.h"
 #include "imaging/tiff_decoder.h"
+#include "imaging/zlib_data.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <climits>
+#include <QtEndian>
 #include <optional>
-#include <zlib.h>
 
 namespace vantaloop::qtreader {
 
 namespace {
-
-// Qt's readers count at least four bytes a pixel against their limit, whatever the
-// format; the real rule is ours (checked before Qt reads), so Qt's limit only has to
-// stay out of its way. Set once: it is shared by every thread.
-void setQtAllocationLimitOnce()
-{
-    static const bool set = [] {
-        QImageReader::setAllocationLimit(int(4 * DecodeLimitBytes / (qint64(1024) * 1024)));
-        return true;
-    }();
-    Q_UNUSED(set);
-}
-
-// What Qt SVG's parsed document takes for a byte of the drawing's text: measured at
-// about 11 on a drawing of 50,000 small circles (short elements are the worst case),
-// counted as 16.
-constexpr qint64 SvgDocumentPerTextByte = 16;
 
 // The format a picture is shown in: pictures deeper than eight bits a channel (16-bit
 // PNG and TIFF, floating-point TIFF) are brought to eight, which is what the screen
@@ -44,49 +26,6 @@ QImage::Format shownFormat(const QImage &image)
     if (image.depth() <= 32)
         return image.format();
     return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-}
-
-enum class Inflated { Whole, Longer, Broken };
-
-// What zlib data (gzip: true, for gzip's framing) unpacks to, at most cap bytes of it:
-// Longer when there is more.
-Inflated inflated(QByteArrayView data, bool gzip, qsizetype cap, QByteArray &out)
-{
-    z_stream stream{};
-    if (inflateInit2(&stream, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK)
-        return Inflated::Broken;
-    // zlib takes its input as non-const bytes, but does not write to them.
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-    stream.avail_in = uInt(std::min<qsizetype>(data.size(), UINT_MAX));
-    out.resize(std::min<qsizetype>(cap, qsizetype(64) * 1024));
-    qsizetype produced = 0;
-    Inflated result = Inflated::Broken;
-    for (;;) {
-        if (produced == out.size()) {
-            if (out.size() >= cap) {
-                result = Inflated::Longer;
-                break;
-            }
-            out.resize(std::min<qsizetype>(cap, out.size() * 2));
-        }
-        // cap is at most INT_MAX, so what is left always fits zlib's counts.
-        stream.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
-        stream.avail_out = uInt(out.size() - produced);
-        const int status = inflate(&stream, Z_NO_FLUSH);
-        produced = out.size() - qsizetype(stream.avail_out);
-        if (status == Z_STREAM_END) {
-            result = Inflated::Whole;
-            break;
-        }
-        // Room runs out: grown above. Anything else that stops inflate short of the end
-        // (the input ran out, broken data) is damage.
-        const bool needsRoom = (status == Z_OK || status == Z_BUF_ERROR) && stream.avail_out == 0;
-        if (!needsRoom && (status != Z_OK || stream.avail_in == 0))
-            break;
-    }
-    inflateEnd(&stream);
-    out.truncate(produced);
-    return result;
 }
 
 // What a PNG file says of its colours, from its chunks before the picture data: an ICC
@@ -103,17 +42,33 @@ struct PngColours {
 // The most an ICC profile may unpack to, as libpng bounds a chunk.
 constexpr qsizetype LargestProfile = 8000000;
 
-PngColours pngColours(QByteArrayView data)
-{
+// The chunks of a PNG file, walked once: their colours and whether every chunk's body
+// fits in the file. libpng allocates what a chunk claims before it finds the file too
+// short (up to 2 GiB for a text chunk after the picture data), so a file that claims
+// more is refused before Qt's reader sees it.
+struct PngChunks {
+    bool fit = true;
     PngColours colours;
-    const auto *p = reinterpret_cast<const uchar *>(data.data());
-    for (qsizetype at = 8; at + 12 <= data.size();) {
-        const quint32 length = quint32(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 | p[at + 3];
-        const QByteArrayView kind = data.sliced(at + 4, 4);
-        if (kind == "IDAT" || length > quint64(data.size() - at - 12))
+};
+
+PngChunks pngChunks(QByteArrayView data)
+{
+    PngChunks chunks;
+    bool beforePixels = true;
+    for (qsizetype at = 8; at + 8 <= data.size();) {
+        const quint32 length = qFromBigEndian<quint32>(data.data() + at);
+        if (length > quint64(data.size() - at - 8)) {
+            chunks.fit = false;
             break;
+        }
+        const QByteArrayView kind = data.sliced(at + 4, 4);
+        // Colours count only from chunks before the picture data whose body and check
+        // value are whole.
+        const qsizetype room = data.size() - at - 12;
+        beforePixels = beforePixels && kind != "IDAT" && room >= 0 && length <= quint64(room);
         const QByteArrayView body = data.sliced(at + 8, length);
-        if (kind == "iCCP") {
+        if (beforePixels && kind == "iCCP") {
+            PngColours &colours = chunks.colours;
             colours.profile = true;
             // A name of 1 to 79 bytes, its end, the compression method, then zlib data.
             const qsizetype end = body.indexOf('\0');
@@ -121,41 +76,12 @@ PngColours pngColours(QByteArrayView data)
             if (end > 0 && end + 2 <= body.size() &&
                 inflated(body.sliced(end + 2), false, LargestProfile, profile) == Inflated::Whole)
                 colours.iccProfile = std::move(profile);
-        } else if (kind == "cICP" && length == 4) {
-            colours.codePoints = colour::CodePoints{uchar(body[0]), uchar(body[1])};
+        } else if (beforePixels && kind == "cICP" && length == 4) {
+            chunks.colours.codePoints = colour::CodePoints{uchar(body[0]), uchar(body[1])};
         }
         at += 12 + qsizetype(length);
     }
-    return colours;
-}
-
-// Whether every chunk's body fits in the file. libpng allocates what a chunk claims
-// before it finds the file too short (up to 2 GiB for a text chunk after the picture
-// data), so a file that claims more is refused before Qt's reader sees it.
-bool pngChunksFit(QByteArrayView data)
-{
-    const auto *p = reinterpret_cast<const uchar *>(data.data());
-    for (qsizetype at = 8; at + 8 <= data.size();) {
-        const quint32 length = quint32(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 | p[at + 3];
-        if (length > quint64(data.size() - at - 8))
-            return false;
-        at += 12 + qsizetype(length);
-    }
-    return true;
-}
-
-bool isGzip(QByteArrayView data)
-{
-    return data.size() >= 3 && uchar(data[0]) == 0x1f && uchar(data[1]) == 0x8b && data[2] == 8;
-}
-
-bool startsLikeSvgText(QByteArrayView text)
-{
-    text = text.first(std::min<qsizetype>(text.size(), 4096));
-    if (text.startsWith("\xef\xbb\xbf"))
-        text = text.sliced(3);
-    text = text.trimmed();
-    return text.startsWith('<') && text.contains("<svg");
+    return chunks;
 }
 
 // The decoded picture's memory at its peak through Qt: the file and the copy a
@@ -182,74 +108,6 @@ std::optional<DecodedPicture> readPastQt(const QByteArray &data, const QByteArra
     return std::nullopt;
 }
 
-DecodedPicture readFailure(const QImageReader &reader)
-{
-    return decodeFailed(reader.error() == QImageReader::UnsupportedFormatError
-                            ? DecodeFailure::NotAPicture
-                            : DecodeFailure::Damaged);
-}
-
-// The size a drawing is rendered at: its nominal size times scale, fitted.
-QSize drawingSize(QSize nominal, QSize fitInto, qreal scale)
-{
-    const QSize natural = (QSizeF(nominal) * scale).toSize().expandedTo(QSize(1, 1));
-    if (!fitInto.isValid())
-        return natural;
-    return fittedSize(natural, fitInto).expandedTo(QSize(1, 1));
-}
-
-DecodedPicture decodeSvg(const QByteArray &data, QSize fitInto, qreal scale, qint64 limit)
-{
-    // SVGZ is unpacked here, bounded by the memory rule: Qt SVG would unpack it all,
-    // however large it grew.
-    QByteArray text = data;
-    if (isGzip(data)) {
-        const qint64 room = (limit - data.size()) / (1 + SvgDocumentPerTextByte);
-        if (room <= 0)
-            return decodeFailed(DecodeFailure::TooLarge);
-        switch (inflated(data, true, qsizetype(std::min<qint64>(room, INT_MAX)), text)) {
-        case Inflated::Whole:
-            break;
-        case Inflated::Longer:
-            return decodeFailed(DecodeFailure::TooLarge);
-        case Inflated::Broken:
-            return decodeFailed(DecodeFailure::Damaged);
-        }
-    }
-    svgtext::SelfContained drawing = svgtext::selfContained(text);
-    if (!drawing.wellFormed)
-        return decodeFailed(DecodeFailure::Damaged);
-    // The file, its unpacked text, the text written again without what reaches outside,
-    // the document Qt SVG makes of it and the pictures embedded in it: all held once Qt
-    // SVG has read the drawing, which it does to tell its size.
-    const qint64 read = data.size() + (text.isSharedWith(data) ? 0 : text.size()) +
-                        (drawing.text.isSharedWith(text) ? 0 : drawing.text.size()) +
-                        qint64(drawing.text.size()) * SvgDocumentPerTextByte +
-                        drawing.embeddedBytes;
-    if (read > limit)
-        return decodeFailed(DecodeFailure::TooLarge);
-    setQtAllocationLimitOnce();
-    QBuffer buffer(&drawing.text);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "svg");
-    const QSize nominal = reader.size();
-    if (!reader.canRead() || nominal.isEmpty())
-        return decodeFailed(DecodeFailure::Damaged);
-    const QSize natural = drawingSize(nominal, {}, scale);
-    const QSize shown = drawingSize(nominal, fitInto, scale);
-    // And the picture.
-    if (read + imageBytes(shown, QImage::Format_ARGB32_Premultiplied) > limit)
-        return decodeFailed(DecodeFailure::TooLarge, natural);
-    reader.setScaledSize(shown);
-    DecodedPicture result;
-    if (!reader.read(&result.image))
-        return readFailure(reader);
-    if (result.image.size() != shown)
-        return decodeFailed(DecodeFailure::Damaged);
-    result.naturalSize = natural;
-    return result;
-}
-
 // Reads the frames of an animation through Qt's reader, one read() a frame, each the
 // whole canvas (Qt's WebP reader composes them).
 class QtFrames : public FrameSource {
@@ -258,7 +116,7 @@ public:
         : m_data(QByteArray::fromRawData(data.data(), data.size()))
         , m_buffer(&m_data)
     {
-        setQtAllocationLimitOnce();
+        allowReadersOurLimit();
         m_buffer.open(QIODevice::ReadOnly);
         m_reader.setDevice(&m_buffer);
         m_reader.setFormat(format);
@@ -310,6 +168,25 @@ private:
 
 } // namespace
 
+// Qt's readers count at least four bytes a pixel against their limit, whatever the
+// format; the real rule is ours (checked before Qt reads), so Qt's limit only has to
+// stay out of its way. Set once: it is shared by every thread.
+void allowReadersOurLimit()
+{
+    static const bool set = [] {
+        QImageReader::setAllocationLimit(int(4 * DecodeLimitBytes / (qint64(1024) * 1024)));
+        return true;
+    }();
+    Q_UNUSED(set);
+}
+
+DecodedPicture readFailure(const QImageReader &reader)
+{
+    return decodeFailed(reader.error() == QImageReader::UnsupportedFormatError
+                            ? DecodeFailure::NotAPicture
+                            : DecodeFailure::Damaged);
+}
+
 bool looksLikePng(QByteArrayView data)
 {
     return data.startsWith("\x89PNG\r\n\x1a\n");
@@ -328,24 +205,12 @@ bool looksLikeTiff(QByteArrayView data)
            data.startsWith(QByteArrayView("MM\0+", 4));
 }
 
-bool looksLikeSvg(QByteArrayView data)
+DecodedPicture decode(const QByteArray &data, const QByteArray &format, QSize fitInto, qint64 limit)
 {
-    if (!isGzip(data))
-        return startsLikeSvgText(data);
-    // A file cut off is still told by its start, and then found damaged.
-    QByteArray start;
-    inflated(data, true, 4096, start);
-    return startsLikeSvgText(start);
-}
-
-DecodedPicture decode(const QByteArray &data, const QByteArray &format, QSize fitInto, qreal scale,
-                      qint64 limit)
-{
-    if (format == "svg")
-        return decodeSvg(data, fitInto, scale, limit);
-    if (format == "png" && !pngChunksFit(data))
+    const PngChunks chunks = format == "png" ? pngChunks(data) : PngChunks();
+    if (!chunks.fit)
         return decodeFailed(DecodeFailure::Damaged);
-    setQtAllocationLimitOnce();
+    allowReadersOurLimit();
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -379,7 +244,7 @@ DecodedPicture decode(const QByteArray &data, const QByteArray &format, QSize fi
     }
     if (peakThroughQt(data.size(), result.image.size(), result.image.format()) + canvas > limit)
         return decodeFailed(DecodeFailure::TooLarge, result.image.size());
-    const PngColours colours = format == "png" ? pngColours(data) : PngColours();
+    const PngColours &colours = chunks.colours;
     // An HDR picture is tone-mapped from its full depth (into the 8-bit copy counted
     // above), before it is fitted.
     const bool highDynamicRange =
@@ -412,7 +277,7 @@ DecodedPicture decode(const QByteArray &data, const QByteArray &format, QSize fi
 
 DecodedPicture decodeOther(const QByteArray &data, qint64 limit)
 {
-    setQtAllocationLimitOnce();
+    allowReadersOurLimit();
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -420,7 +285,7 @@ DecodedPicture decodeOther(const QByteArray &data, qint64 limit)
     const QByteArray format = reader.canRead() ? reader.format() : QByteArray();
     for (const char *known : {"pbm", "pgm", "ppm", "xpm"}) {
         if (format == known)
-            return decode(data, format, {}, 1, limit);
+            return decode(data, format, {}, limit);
     }
     return decodeFailed(DecodeFailure::NotAPicture);
 }

@@ -6,7 +6,7 @@
 // reaches outside must be well-formed and have nothing more to leave out. Seeded with
 // tests/fixtures/svg and the program's own SVG icons.
 #include "imaging/picture_decoder.h"
-#include "imaging/qt_reader.h"
+#include "imaging/svg_reader.h"
 #include "imaging/svg_text.h"
 
 #include <QGuiApplication>
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!again.wellFormed || !again.text.isSharedWith(first.text))
             std::abort();
     }
-    if (!vantaloop::qtreader::looksLikeSvg(bytes))
+    if (!vantaloop::svg::looksLikeSvg(bytes))
         return 0;
     constexpr qint64 limit = qint64{16} << 20;
     (void)vantaloop::decodePictureData(bytes, {}, limit);
