@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/picture_printing.h"
 
-#include "imaging/fit.h"
+#include "picture/fit.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/animation.h"
 
-#include "imaging/fit.h"
-#include "imaging/gif_decoder.h"
-#include "imaging/jxl_decoder.h"
-#include "imaging/qt_reader.h"
+#include "formats/gif_decoder.h"
+#include "formats/jxl_decoder.h"
+#include "formats/qt_reader.h"
+#include "picture/fit.h"
 
 namespace vantaloop {
 

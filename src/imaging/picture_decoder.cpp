@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/picture_decoder.h"
 
-#include "imaging/bmp_decoder.h"
-#include "imaging/fit.h"
-#include "imaging/gif_decoder.h"
-#include "imaging/heif_decoder.h"
-#include "imaging/jpeg_decoder.h"
-#include "imaging/jxl_decoder.h"
-#include "imaging/pcx/pcx_header.h"
-#include "imaging/qt_reader.h"
-#include "imaging/raw_decoder.h"
-#include "imaging/svg_reader.h"
-#include "imaging/webp_decoder.h"
+#include "formats/bmp_decoder.h"
+#include "formats/gif_decoder.h"
+#include "formats/heif_decoder.h"
+#include "formats/jpeg_decoder.h"
+#include "formats/jxl_decoder.h"
+#include "formats/pcx/pcx_header.h"
+#include "formats/qt_reader.h"
+#include "formats/raw_decoder.h"
+#include "formats/svg_reader.h"
+#include "formats/webp_decoder.h"
+#include "picture/fit.h"
 #include "platform/file_names.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "imaging/picture_decoder.h"
-#include "imaging/shown_part.h"
+#include "picture/shown_part.h"
 #include "platform/file_probe.h"
 
 #include <QCache>

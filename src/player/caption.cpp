@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/caption.h"
 
-#include "imaging/jpeg_decoder.h"
+#include "formats/jpeg_decoder.h"
 #include "platform/file_names.h"
 #include "player/playback_controller.h"
 #include "slides/slide_list_model.h"

@@ -2,7 +2,7 @@
 #include "player/image_viewer.h"
 
 #include "imaging/picture_decoder.h"
-#include "imaging/shown_part.h"
+#include "picture/shown_part.h"
 #include "player/animation_player.h"
 #include "player/presentation.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "imaging/shown_part.h"
+#include "picture/shown_part.h"
 #include "player/presentation.h"
 #include "player/slide_display.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/presentation.h"
 
-#include "imaging/fit.h"
-#include "imaging/shown_part.h"
+#include "picture/fit.h"
+#include "picture/shown_part.h"
 
 #include <array>
 #include <iterator>

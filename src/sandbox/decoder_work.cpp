@@ -2,7 +2,7 @@
 #include "sandbox/decoder_work.h"
 
 #include "imaging/picture_decoder.h"
-#include "imaging/shown_part.h"
+#include "picture/shown_part.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "imaging/decoded_picture.h"
-#include "imaging/shown_part.h"
+#include "picture/decoded_picture.h"
+#include "picture/shown_part.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes through the BMP reader must neither crash nor touch
 // memory they should not. Seeded with tests/fixtures/bmp.
-#include "imaging/bmp_decoder.h"
+#include "formats/bmp_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // gives, and the first bytes as H.273 code points (tone-mapping those of a high dynamic
 // range, at 8 and 16 bits a channel), must neither crash nor touch memory they should
 // not. Seeded with the profiles in tests/fixtures/colour.
-#include "imaging/colour.h"
+#include "picture/colour.h"
 
 #include <QImage>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes through the GIF decoder and the animation, every frame,
 // must neither crash nor touch memory they should not. Seeded with small GIFs.
+#include "formats/gif_decoder.h"
 #include "imaging/animation.h"
-#include "imaging/gif_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

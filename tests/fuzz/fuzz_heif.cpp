@@ -5,7 +5,7 @@
 // points turned into sRGB, tone-mapped where they are HDR) must neither crash nor
 // touch memory it should not. Seeded with tests/fixtures/heif and the colour
 // fixtures' HEIC and AVIF.
-#include "imaging/heif_decoder.h"
+#include "formats/heif_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // libFuzzer target: the whole JPEG path (header, EXIF orientation and date taken, decoding into the
 // picture's buffer at full and reduced scale, a part alone, CMYK, turning) must neither crash nor
 // touch memory it should not. Seeded with tests/fixtures/jpeg.
-#include "imaging/jpeg_decoder.h"
+#include "formats/jpeg_decoder.h"
 #include "imaging/picture_decoder.h"
 
 #include <QCoreApplication>

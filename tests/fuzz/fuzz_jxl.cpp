@@ -3,8 +3,8 @@
 // output buffer given to libjxl, the colours asked for and turned into sRGB, the frames
 // of an animation played fitted over its loops) must neither crash nor touch memory it
 // should not. Seeded with tests/fixtures/jxl and the colour fixture's JPEG XL.
+#include "formats/jxl_decoder.h"
 #include "imaging/animation.h"
-#include "imaging/jxl_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

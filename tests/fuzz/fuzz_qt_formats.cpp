@@ -5,11 +5,11 @@
 // bits; an animated WebP's frames played fitted over its loops), and every PNG and TIFF
 // also through the libpng and libtiff readers of the layouts Qt misreads, must neither
 // crash nor touch memory it should not. Seeded with tests/fixtures/png, webp and tiff.
+#include "formats/png_decoder.h"
+#include "formats/qt_reader.h"
+#include "formats/tiff_decoder.h"
 #include "imaging/animation.h"
 #include "imaging/picture_decoder.h"
-#include "imaging/png_decoder.h"
-#include "imaging/qt_reader.h"
-#include "imaging/tiff_decoder.h"
 
 #include <QCoreApplication>
 #include <cstddef>

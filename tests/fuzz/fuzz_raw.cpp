@@ -3,7 +3,7 @@
 // tell the format, the sizes checked against the memory rule, the embedded preview's
 // choice and orientation, libraw's half-size output taken over) must neither crash nor
 // touch memory it should not. Seeded with tests/fixtures/raw.
-#include "imaging/raw_decoder.h"
+#include "formats/raw_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // must neither crash nor touch memory it should not, what it takes must write back as
 // the same bytes, and the part of a picture it asks for must be worked out without
 // overflow. Seeded with tests/fixtures/sandbox/request-*.bin.
-#include "imaging/shown_part.h"
+#include "picture/shown_part.h"
 #include "sandbox/decoder_protocol.h"
 
 #include <cstddef>

@@ -5,9 +5,9 @@
 // neither crash nor touch memory it should not; and text written again without what
 // reaches outside must be well-formed and have nothing more to leave out. Seeded with
 // tests/fixtures/svg and the program's own SVG icons.
+#include "formats/svg_reader.h"
+#include "formats/svg_text.h"
 #include "imaging/picture_decoder.h"
-#include "imaging/svg_reader.h"
-#include "imaging/svg_text.h"
 
 #include <QGuiApplication>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "imaging/fit.h"
 #include "imaging/picture_decoder.h"
+#include "picture/fit.h"
 #include "player/animation_player.h"
 #include "player/image_viewer.h"
 #include "player/image_window.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "imaging/shown_part.h"
+#include "picture/shown_part.h"
 #include "player/presentation.h"
 
 #include <QTest>
