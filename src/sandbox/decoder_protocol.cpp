@@ -106,11 +106,14 @@ public:
         check(side >= -1);
         return side;
     }
+    // A value out of bounds is refused and never reckoned with: a rectangle made of it
+    // would overflow.
     qint32 getCoordinate()
     {
         const auto value = get<qint32>();
-        check(value >= -LargestSide && value <= LargestSide);
-        return value;
+        const bool good = value >= -LargestSide && value <= LargestSide;
+        check(good);
+        return good ? value : 0;
     }
     QByteArray getBytes(quint32 largest)
     {
@@ -136,9 +139,10 @@ public:
     {
         const QPoint at = getPoint();
         const QSize size = getSize();
-        check(size.width() >= 0 && size.height() >= 0 && size.width() <= LargestSide &&
-              size.height() <= LargestSide);
-        return {at, size};
+        const bool good = size.width() >= 0 && size.height() >= 0 && size.width() <= LargestSide &&
+                          size.height() <= LargestSide;
+        check(good);
+        return good ? QRect(at, size) : QRect();
     }
     void check(bool good) { m_ok = m_ok && good; }
     // Every byte read and nothing amiss.

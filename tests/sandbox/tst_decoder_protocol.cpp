@@ -34,6 +34,7 @@ QByteArray with32(QByteArray bytes, qsizetype offset, quint32 value)
 // animated, part, whole size, has pixels, then the pixels' size, bytes a line (64
 // bits), format.
 constexpr qsizetype FailureAt = 8;
+constexpr qsizetype PartAt = 8 + 4 + 8 + 1;
 constexpr qsizetype PixelsAt = 8 + 4 + 8 + 1 + 16 + 8 + 1;
 constexpr qsizetype BytesPerLineAt = PixelsAt + 8;
 
@@ -123,6 +124,8 @@ private slots:
         QTest::newRow("rows off 32-bit boundaries") << with32(good, BytesPerLineAt, 30);
         QTest::newRow("no width") << with32(good, PixelsAt, 0);
         QTest::newRow("a side past every picture") << with32(good, PixelsAt, 1U << 30);
+        // Found by fuzzing: the rectangle was made before its corner was refused.
+        QTest::newRow("a part's corner past every picture") << with32(good, PartAt, 0x80000000U);
         QTest::newRow("invalid format") << with32(good, BytesPerLineAt + 8, 0);
         QTest::newRow("format past Qt's") << with32(good, BytesPerLineAt + 8, 1000);
         DecodeReply outside = pictureReply(QSize(10, 10), QImage::Format_RGB32);
