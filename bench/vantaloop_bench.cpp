@@ -499,7 +499,7 @@ KeptPart centredOn(QSize screen)
 {
     const QRect area(QPoint(0, 0), screen);
     return [area](QSize whole) {
-        return shownPart(whole, 1, ShownPlace::on(area, platform::ScreenPlace::Center, area));
+        return shownPart(whole, 1, ShownPlace::on(area, platform::ScreenPlace::Center));
     };
 }
 

@@ -24,14 +24,14 @@ QSize devicePixels(QSize logical, qreal ratio)
             int(std::floor(logical.height() * ratio + Slack))};
 }
 
-ShownPlace ShownPlace::on(const QRect &screen, platform::ScreenPlace place, const QRect &desktop)
+ShownPlace ShownPlace::on(const QRect &screen, platform::ScreenPlace place)
 {
-    return {screen, place, {}, desktop.united(screen)};
+    return {screen, place, {}};
 }
 
-ShownPlace ShownPlace::keptAt(QPoint kept, const QRect &desktop)
+ShownPlace ShownPlace::keptAt(QPoint kept, const QRect &screen)
 {
-    return {{}, std::nullopt, kept, desktop};
+    return {screen, std::nullopt, kept};
 }
 
 QPoint ShownPlace::windowPosition(QSize window) const
@@ -45,9 +45,9 @@ QRect shownPart(QSize pixels, qreal ratio, const ShownPlace &shown)
 {
     const QRect whole(QPoint(0, 0), pixels);
     const QSize window = naturalSize(pixels, ratio);
-    // The part of the window on the desktop, in the window's own logical units...
+    // The part of the window on the screen, in the window's own logical units...
     const QRect seen = QRect(shown.windowPosition(window), window)
-                           .intersected(shown.desktop)
+                           .intersected(shown.screen)
                            .translated(-shown.windowPosition(window));
     if (seen.isEmpty())
         return whole.intersected(QRect(0, 0, 1, 1));

@@ -10,7 +10,7 @@
 #include <optional>
 
 // How a picture's pixels meet the screen: sizes on scaled screens, and the part of a
-// picture shown at its own size that the screens can show at all.
+// picture shown at its own size that the show screen can show at all.
 namespace vantaloop {
 
 // Screens with a device pixel ratio above 1 (scaled screens) count in logical units:
@@ -28,16 +28,17 @@ QSize devicePixels(QSize logical, qreal ratio);
 // Where a window that takes its picture's natural size goes, as plain values, so that
 // a decoder can tell which of the picture's pixels will be seen before it decodes
 // them, and a cache can tell two places apart. Logical units, desktop coordinates.
+// The show never reaches another screen: what lies beyond the show screen is never seen.
 struct ShownPlace {
-    QRect screen;                               // the screen the window is placed on
+    QRect screen;                               // the show screen: where the window is
+                                                // placed, and all that is seen of it
     std::optional<platform::ScreenPlace> place; // none: the window keeps its top-left, at
     QPoint kept;
-    QRect desktop; // what any screen shows: the window's pixels outside it are never seen
 
-    // A place on screen; the desktop is taken to hold the screen.
-    static ShownPlace on(const QRect &screen, platform::ScreenPlace place, const QRect &desktop);
-    // A window that keeps its top-left at kept.
-    static ShownPlace keptAt(QPoint kept, const QRect &desktop);
+    // A place on the screen.
+    static ShownPlace on(const QRect &screen, platform::ScreenPlace place);
+    // A window that keeps its top-left at kept; what is seen of it lies on screen.
+    static ShownPlace keptAt(QPoint kept, const QRect &screen);
 
     // The top-left of a window of this size.
     QPoint windowPosition(QSize window) const;
@@ -47,14 +48,13 @@ struct ShownPlace {
     {
         return qHashMulti(seed, shown.screen.x(), shown.screen.y(), shown.screen.width(),
                           shown.screen.height(), shown.place ? int(*shown.place) : -1,
-                          shown.kept.x(), shown.kept.y(), shown.desktop.x(), shown.desktop.y(),
-                          shown.desktop.width(), shown.desktop.height());
+                          shown.kept.x(), shown.kept.y());
     }
 };
 
 // The pixels of an upright picture of this pixel size, shown at its natural size at
-// ratio in a window placed as shown says, that lie on the desktop: in the picture's
-// pixels, never empty (a picture wholly off the desktop keeps its top-left pixel).
+// ratio in a window placed as shown says, that lie on its screen: in the picture's
+// pixels, never empty (a picture wholly off the screen keeps its top-left pixel).
 QRect shownPart(QSize pixels, qreal ratio, const ShownPlace &shown);
 
 } // namespace vantaloop

@@ -87,14 +87,10 @@ void ImageViewer::refit(const std::optional<ShownPlace> &shown)
 
 ShownPlace ImageViewer::placeNow() const
 {
-    return ShownPlace::keptAt(mapToGlobal(QPoint(0, 0)),
-                              QGuiApplication::primaryScreen()->virtualGeometry());
-}
-
-QRect ImageViewer::seenRect() const
-{
-    const QPoint at = mapToGlobal(QPoint(0, 0));
-    return QRect(at, size()).intersected(placeNow().desktop).translated(-at);
+    // Nothing of the viewer is seen beyond its window, nor off the screens.
+    const QRect seen =
+        window()->geometry().intersected(QGuiApplication::primaryScreen()->virtualGeometry());
+    return ShownPlace::keptAt(mapToGlobal(QPoint(0, 0)), seen);
 }
 
 void ImageViewer::followPlace()
@@ -189,22 +185,16 @@ void ImageViewer::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-void ImageViewer::paintEvent(QPaintEvent *)
+void ImageViewer::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    // Of a picture larger than the screens only the part they show is held, and only
-    // what they show is painted: the rest of a window as large as the picture is never
-    // seen. Black stands where the part does not reach (a device pixel beyond a picture
-    // that does not divide by the screen's ratio) and, in a fixed view, until the
-    // picture fitted to it comes.
-    if (m_part.isNull()) {
-        painter.fillRect(rect(), Qt::black);
-    } else {
-        painter.fillRect(m_autoSize ? seenRect() : rect(), Qt::black);
-        if (!m_autoSize)
-            return;
-    }
-    if (m_picture.isNull())
+    // Of a picture larger than the screen only the part it shows is held, and only what
+    // is seen is painted: the viewer may be far larger than its window. Black stands
+    // where the part does not reach (a device pixel beyond a picture that does not
+    // divide by the screen's ratio) and, in a fixed view, until the picture fitted to it
+    // comes.
+    painter.fillRect(event->rect(), Qt::black);
+    if (m_picture.isNull() || (!m_part.isNull() && !m_autoSize))
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smoothScaling);
     painter.drawImage(pictureRect(), m_picture);

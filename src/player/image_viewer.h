@@ -39,8 +39,8 @@ public:
     // window's place): only the part of each that can be seen there is decoded and
     // kept. None: whole pictures.
     void setShownPlace(const std::optional<ShownPlace> &shown) { m_shownPlace = shown; }
-    // The window moved, or the screens changed: when only a part of the picture on
-    // screen is held and it does not cover what the screens show now, that is decoded.
+    // The viewer or its window moved: when only a part of the picture on screen is held
+    // and it does not cover what the window shows now, that is decoded.
     void followPlace();
     // The picture asked for last will not be shown.
     void cancelLoading() { m_loader.cancel(); }
@@ -95,10 +95,8 @@ private:
     void takePicture(const QString &path, const DecodedPicture &picture);
     // Asks for the picture on screen again, for the view as it is now.
     void refit(const std::optional<ShownPlace> &shown);
-    // Where the viewer lies on the screens, as a place the decoder takes.
+    // Where the viewer lies, and what its window shows, as a place the decoder takes.
     ShownPlace placeNow() const;
-    // The part of the viewer any screen shows, in its own coordinates.
-    QRect seenRect() const;
     void playAnimation(const DecodedPicture &picture);
     QRectF pictureRect() const;
 

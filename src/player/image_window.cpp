@@ -133,8 +133,6 @@ ImageWindow::ImageWindow(DecodingPool *pool, QWidget *parent)
                 m_scene = {};
                 finishShowing(false);
             });
-    // A screen plugged in beside may show more of a large picture.
-    connect(qGuiApp, &QGuiApplication::screenAdded, vwrImage, &ImageViewer::followPlace);
     connect(vwrImage, &ImageViewer::pictureClicked, this, &ImageWindow::bringToTop);
     connect(vwrImage, &ImageViewer::pictureDoubleClicked, this, [this] {
         vwrImage->setSmoothScaling(true);
@@ -147,12 +145,14 @@ void ImageWindow::setViewSize(int code)
     if (code < 0 || code >= presentation::ViewSizeCount)
         return;
     m_viewSize = code;
+    // The picture's place keeps its top-left; "Auto Zise" keeps the earlier size too,
+    // until the next picture.
     if (code == presentation::AutoSize) {
-        resize(vwrImage->size());
         vwrImage->setAutoSize(true);
     } else {
-        resize(presentation::fixedViewSize(code));
-        vwrImage->resize(size());
+        const QSize size = presentation::fixedViewSize(code);
+        vwrImage->resize(size);
+        putPicture(QRect(picturePlace().topLeft(), size));
         vwrImage->setAutoSize(false);
     }
 }
@@ -160,9 +160,27 @@ void ImageWindow::setViewSize(int code)
 void ImageWindow::placeImageWindow()
 {
     setVisible(true);
-    const QRect place = placement();
-    resize(place.size());
-    move(place.topLeft());
+    putPicture(placement());
+}
+
+QRect ImageWindow::picturePlace() const
+{
+    return {vwrImage->mapToGlobal(QPoint(0, 0)), m_placeSize};
+}
+
+void ImageWindow::putPicture(const QRect &place)
+{
+    m_placeSize = place.size();
+    const QRect window = presentation::imageWindowRect(showScreen(), place);
+    setGeometry(window);
+    vwrImage->move(place.topLeft() - window.topLeft());
+    // The viewer may have moved inside a window that stayed where it was.
+    vwrImage->followPlace();
+}
+
+QRect ImageWindow::viewerSeen() const
+{
+    return vwrImage->rect().intersected(rect().translated(-vwrImage->pos()));
 }
 
 QRect ImageWindow::placement()
@@ -185,11 +203,9 @@ QRect ImageWindow::showScreen() const
 
 ShownPlace ImageWindow::nextPlace() const
 {
-    // The window can be seen on any screen it reaches, not only on the show screen.
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     const std::optional<platform::ScreenPlace> place = presentation::screenPlace(m_positionCode);
-    return place ? ShownPlace::on(showScreen(), *place, desktop)
-                 : ShownPlace::keptAt(m_lastPlacement, desktop.united(showScreen()));
+    return place ? ShownPlace::on(showScreen(), *place)
+                 : ShownPlace::keptAt(m_lastPlacement, showScreen());
 }
 
 void ImageWindow::setShowArea(const QRect &area)
@@ -201,8 +217,9 @@ void ImageWindow::setShowArea(const QRect &area)
     if (!isVisible() || !area.isValid())
         return;
     m_lastPlacement =
-        presentation::imageWindowPosition(area, size(), m_positionCode, m_lastPlacement);
-    move(m_lastPlacement);
+        presentation::imageWindowPosition(area, m_placeSize, m_positionCode, m_lastPlacement);
+    putPicture(QRect(m_lastPlacement, m_placeSize));
+    // The caption's size follows the new screen's.
     placeCaption();
 }
 
@@ -212,11 +229,13 @@ void ImageWindow::showPicture(const QString &path, std::function<void(bool)> don
     if (inTransition())
         endTransition(false);
     m_pending = std::move(done);
-    // The picture on screen as it is drawn, for the next one to take over from.
-    const bool from =
-        m_transition != TransitionStyle::None && isVisible() && !vwrImage->picture().isNull();
-    m_scene.from = from ? vwrImage->grab().toImage() : QImage();
-    m_scene.fromRect = geometry();
+    // The picture on screen as it is drawn, for the next one to take over from: what the
+    // window shows of it, never more.
+    const QRect seen = viewerSeen();
+    const bool from = m_transition != TransitionStyle::None && isVisible() &&
+                      !vwrImage->picture().isNull() && !seen.isEmpty();
+    m_scene.from = from ? vwrImage->grab(seen).toImage() : QImage();
+    m_scene.fromRect = from ? seen.translated(vwrImage->mapToGlobal(QPoint(0, 0))) : QRect();
     vwrImage->setShownPlace(nextPlace());
     vwrImage->setPicturePath(path);
 }
@@ -232,9 +251,11 @@ void ImageWindow::setTransition(TransitionStyle style, int milliseconds)
 void ImageWindow::startTransition(const QRect &target)
 {
     // The new picture is decoded, fitted and drawn before the first frame, so no frame
-    // waits for it.
-    m_scene.to = vwrImage->grab().toImage();
-    m_scene.toRect = target;
+    // waits for it: the part of it the window will show.
+    const QRect shown = presentation::imageWindowRect(showScreen(), target);
+    m_scene.to =
+        shown.isEmpty() ? QImage() : vwrImage->grab(shown.translated(-target.topLeft())).toImage();
+    m_scene.toRect = shown;
     m_target = target;
     const QRect area = m_scene.area();
     setGeometry(area);
@@ -263,7 +284,7 @@ void ImageWindow::endTransition(bool done)
     m_transitionFrames.stop();
     // The window takes its place before the last frame goes, so the new picture is
     // never seen anywhere else.
-    setGeometry(m_target);
+    putPicture(m_target);
     m_transitionView->hide();
     m_scene = {};
     if (done)

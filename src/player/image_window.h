@@ -14,9 +14,11 @@ namespace vantaloop {
 class DecodingPool;
 class ImageViewer;
 
-// The borderless window the slides appear in. It holds only the viewer, takes its
-// size from the view size and its place from the position code each time a picture
-// has been loaded.
+// The borderless window the slides appear in. It holds only the viewer. The picture
+// takes its size from the view size and its place on the show screen from the position
+// code each time a picture has been loaded; the window is the part of that place on the
+// show screen, the viewer the whole place inside it, so a picture larger than the
+// screen never reaches another screen.
 class ImageWindow : public QWidget, public SlideDisplay {
     Q_OBJECT
 
@@ -32,6 +34,9 @@ public:
     // Read at the next placement; out of range means no position is chosen.
     void setPositionCode(int code) { m_positionCode = code; }
     QPoint lastPlacement() const { return m_lastPlacement; }
+    // Where the picture stands on the desktop, by the view size and the position code:
+    // it may reach beyond the show screen, the window itself never does.
+    QRect picturePlace() const;
     // The show screen's area on the desktop, where every placement is computed. A window
     // on screen moves to the new area at once (its screen was taken away, or another
     // chosen), in the same place there; a hidden one waits for the next picture.
@@ -46,16 +51,16 @@ public:
     void hideWindow() override;
     void setTransition(TransitionStyle style, int milliseconds) override;
 
-    // A transition is on screen: the window covers the old picture's place and the
-    // new one's, and takes the new one's alone when it ends.
+    // A transition is on screen: the window covers what is seen of the old picture and
+    // of the new one, and takes the new one's alone when it ends.
     bool inTransition() const { return m_transitionFrames.isActive(); }
 
     // A blank pointer over the window, while the show wants it out of the way.
     void setPointerHidden(bool hidden);
 
-    // The caption drawn over the bottom of the picture, on a translucent band; none for
-    // no lines. It never changes the window's size or place. Screen readers hear it
-    // as the window's name.
+    // The caption drawn over the bottom of the picture as far as the screen shows it, on a
+    // translucent band; none for no lines. It never changes the window's size or place.
+    // Screen readers hear it as the window's name.
     void setCaption(const QStringList &lines);
     QWidget *captionBand() const { return m_captionBand; }
 
@@ -71,9 +76,13 @@ protected:
 private:
     void finishShowing(bool shown);
     void placeCaption();
-    // Where the window goes for the picture the viewer holds: its size by the view
-    // size, its place by the position code on the screen.
+    // Where the picture the viewer holds goes: its size by the view size, its place by
+    // the position code on the screen.
     QRect placement();
+    // Puts the picture at place: the window takes the part of it on the show screen.
+    void putPicture(const QRect &place);
+    // What the window shows of the viewer, in the viewer's coordinates.
+    QRect viewerSeen() const;
     // The placement rule for the next picture, as the decoder takes it.
     ShownPlace nextPlace() const;
     QRect showScreen() const;
@@ -90,12 +99,13 @@ private:
     TransitionStyle m_transition = TransitionStyle::None;
     int m_transitionMs = DefaultTransitionMs;
     TransitionScene m_scene; // from: the picture on screen when the next was asked for
-    QRect m_target;          // the window's place when the transition ends
+    QRect m_target;          // the picture's place when the transition ends
     QTimer m_transitionFrames;
     QElapsedTimer m_transitionClock;
     int m_viewSize = presentation::AutoSize;
     int m_positionCode = presentation::Center;
     QPoint m_lastPlacement;
+    QSize m_placeSize; // the picture's place's: the viewer's, or a fixed size kept
     QRect m_showArea;
 };
 

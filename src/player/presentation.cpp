@@ -33,8 +33,14 @@ QPoint imageWindowPosition(const QRect &screen, QSize window, int positionCode, 
 {
     const std::optional<platform::ScreenPlace> place = screenPlace(positionCode);
     const ShownPlace shown =
-        place ? ShownPlace::on(screen, *place, screen) : ShownPlace::keptAt(last, screen);
+        place ? ShownPlace::on(screen, *place) : ShownPlace::keptAt(last, screen);
     return shown.windowPosition(window);
+}
+
+QRect imageWindowRect(const QRect &screen, const QRect &place)
+{
+    const QRect onScreen = place.intersected(screen);
+    return onScreen.isEmpty() ? QRect(place.topLeft(), QSize(0, 0)) : onScreen;
 }
 
 QRectF fittedRect(QSize picturePixels, QSize area, qreal ratio)

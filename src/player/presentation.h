@@ -27,6 +27,12 @@ QSize fixedViewSize(int code);
 // last placement is kept. A centred window that cannot be split evenly sits half a pixel
 // up and left.
 QPoint imageWindowPosition(const QRect &screen, QSize window, int positionCode, QPoint last);
+// The image window for a picture whose place on the desktop is place (as
+// imageWindowPosition gives it, at the view's size): the part of that place on the show
+// screen, so the show never covers another screen and its window is never larger than a
+// screen. The picture keeps its place; the window shows what of it lies on the screen.
+// A place wholly off the screen gives an empty window at the place's top-left.
+QRect imageWindowRect(const QRect &screen, const QRect &place);
 // The screen place a position code names; none for a code out of range.
 std::optional<platform::ScreenPlace> screenPlace(int positionCode);
 

@@ -246,8 +246,8 @@ private slots:
         const QString small = testing::writePicture(dir, "small.bmp", QSize(40, 30));
         const QString large = testing::writePicture(dir, "large.bmp", QSize(400, 300));
         const QRect screen(0, 0, 200, 100);
-        const ShownPlace centre = ShownPlace::on(screen, platform::ScreenPlace::Center, screen);
-        const ShownPlace corner = ShownPlace::on(screen, platform::ScreenPlace::TopLeft, screen);
+        const ShownPlace centre = ShownPlace::on(screen, platform::ScreenPlace::Center);
+        const ShownPlace corner = ShownPlace::on(screen, platform::ScreenPlace::TopLeft);
         DecodingPool pool;
         PictureLoader show(&pool);
         PictureLoader demo(&pool);

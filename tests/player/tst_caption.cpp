@@ -162,6 +162,45 @@ private slots:
         QCOMPARE(readName(&window), untitled);
     }
 
+    // The caption is read at the bottom of what the screen shows of the picture: of a
+    // picture taller than the screen, or a fixed view taller than it, that is the
+    // screen's bottom edge, not the picture's, far below it.
+    void theCaptionStaysOnTheScreen_data()
+    {
+        QTest::addColumn<int>("viewSize");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("seen"); // the part of the picture on the screen
+        const QSize screen = testing::screenSize();
+        const int top = (screen.height() - 300) / 2;
+        const int left = (screen.width() - 400) / 2;
+        QTest::newRow("a picture that fits: its bottom")
+            << 0 << QSize(400, 300) << QRect(left, top, 400, 300);
+        const int tallLeft = (screen.width() - 300) / 2;
+        QTest::newRow("a tall photo: the screen's bottom")
+            << 0 << QSize(300, screen.height() + 400) << QRect(tallLeft, 0, 300, screen.height());
+        QTest::newRow("1600x1200, taller than the screen")
+            << 6 << QSize(400, 300) << QRect(QPoint(0, 0), screen);
+    }
+    void theCaptionStaysOnTheScreen()
+    {
+        QFETCH(int, viewSize);
+        QFETCH(QSize, picture);
+        QFETCH(QRect, seen);
+        QTemporaryDir dir;
+        DecodingPool pool;
+        ImageWindow window(&pool);
+        window.setViewSize(viewSize);
+        QVERIFY(testing::show(window, testing::writePicture(dir, "photo.bmp", picture)));
+        window.setCaption({"Slide 1 of 1", "photo.bmp"});
+        const QWidget *band = window.captionBand();
+        QVERIFY(band->isVisible());
+        const QRect onScreen(band->mapToGlobal(QPoint(0, 0)), band->size());
+        QCOMPARE(onScreen.bottom(), seen.bottom());
+        QCOMPARE(onScreen.left(), seen.left());
+        QCOMPARE(onScreen.width(), seen.width());
+        QVERIFY(seen.contains(onScreen));
+    }
+
     // A picture smaller than the band: the band stays inside the window.
     void aSmallPicture()
     {

@@ -152,8 +152,9 @@ private slots:
         QTest::newRow("1152x882") << 4 << QSize(1152, 882);
         QTest::newRow("1600x1200") << 6 << QSize(1600, 1200);
     }
-    // A view size applies to the window and the viewer at once, shown or not, but
-    // the place waits for the next picture.
+    // A view size applies to the picture's place and the viewer at once, shown or not,
+    // but the place waits for the next picture. The window is what the screen shows of
+    // it.
     void viewSizes()
     {
         QFETCH(int, code);
@@ -163,15 +164,17 @@ private slots:
         ImageWindow window(&pool);
         window.move(5, 7);
         window.setViewSize(code);
-        QCOMPARE(window.size(), size);
+        QCOMPARE(window.picturePlace(), QRect(QPoint(5, 7), size));
         QCOMPARE(window.viewer()->size(), size);
         QVERIFY(!window.viewer()->autoSize());
         QVERIFY(!window.isVisible());
-        QCOMPARE(window.pos(), QPoint(5, 7));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(window.geometry(), QRect(QPoint(5, 7), size).intersected(screen));
 
         QVERIFY(show(window, writeSolid(dir, "p.bmp", QSize(50, 40), Qt::blue, "BMP")));
-        QCOMPARE(window.size(), size); // the picture does not resize a fixed view
+        QCOMPARE(window.picturePlace().size(), size); // the picture does not resize a fixed view
         QVERIFY(window.isVisible());
+        QVERIFY(screen.contains(window.geometry()));
     }
 
     void autoSizeAfterAFixedSizeWaitsForTheNextPicture()
@@ -228,12 +231,15 @@ private slots:
         for (int code : {int(presentation::Center), int(presentation::UpperLeft),
                          int(presentation::BottomRight), int(presentation::UpperRight), -1}) {
             window.setPositionCode(code);
-            last = window.pos(); // where a window with no position chosen stays
+            last = window.picturePlace().topLeft(); // where a picture with no position stays
             QVERIFY(show(window, path));
             const QPoint at =
                 presentation::imageWindowPosition(screen, whole.image.size(), code, last);
-            QCOMPARE(window.geometry(), QRect(at, whole.image.size()));
-            const QRect seen = window.geometry().intersected(screen).translated(-at);
+            QCOMPARE(window.picturePlace(), QRect(at, whole.image.size()));
+            // The window is no larger than the screen, its backing store no larger than
+            // the screen's pixels.
+            QCOMPARE(window.geometry(), QRect(at, whole.image.size()).intersected(screen));
+            const QRect seen = window.geometry().translated(-at);
             const QRect part = window.viewer()->picturePart();
             QVERIFY(part.contains(seen));
             QCOMPARE(window.viewer()->picture().size(), part.size());
@@ -247,9 +253,9 @@ private slots:
 
         // Moved by other hands (a window manager, the user), the window decodes the part
         // now seen.
-        const QPoint moved = window.pos() + QPoint(150, 90);
-        window.move(moved);
-        const QRect seen = window.geometry().intersected(screen).translated(-moved);
+        window.move(window.pos() + QPoint(150, 90));
+        const QRect seen =
+            window.geometry().intersected(screen).translated(-window.picturePlace().topLeft());
         QTRY_VERIFY(window.viewer()->picturePart().contains(seen));
         QCOMPARE(window.viewer()->grab(seen).toImage().convertToFormat(QImage::Format_RGB32),
                  whole.image.copy(seen));
@@ -309,6 +315,36 @@ private slots:
         window.viewer()->loader().pool()->waitForIdle();
         testing::runQueuedEvents();
         QCOMPARE(done, (QStringList{"tall", "small"}));
+    }
+
+    // Between photos larger than the screen the transition runs in the screen's window,
+    // from what the screen showed of the one to what it shows of the other: nothing
+    // larger is grabbed, and the window never grows past the screen.
+    void aTransitionBetweenLargePicturesStaysOnTheScreen()
+    {
+        QTemporaryDir dir;
+        const QSize screen = screenSize();
+        const QString small = writeSolid(dir, "small.bmp", QSize(60, 40), Qt::green, "BMP");
+        const QString red = writeSolid(dir, "red.bmp", screen + QSize(400, 200), Qt::red, "BMP");
+        const QString blue = writeSolid(dir, "blue.bmp", screen + QSize(100, 600), Qt::blue, "BMP");
+        const QRect whole(QPoint(0, 0), screen);
+        DecodingPool pool;
+        ImageWindow window(&pool);
+        window.setTransition(TransitionStyle::Crossfade, 300);
+        QVERIFY(show(window, small));
+        for (const QString &path : {red, blue}) {
+            bool done = false;
+            window.showPicture(path, [&done](bool) { done = true; });
+            QTRY_VERIFY(window.inTransition());
+            QCOMPARE(window.geometry(), whole);
+            QTRY_VERIFY(done);
+            QCOMPARE(window.geometry(), whole);
+        }
+        QCOMPARE(window.picturePlace(), QRect(QPoint(-50, -300), screen + QSize(100, 600)));
+        const QImage shot = window.grab().toImage();
+        QCOMPARE(shot.size(), screen);
+        QCOMPARE(QColor(shot.pixel(0, 0)), QColor(Qt::blue));
+        QCOMPARE(QColor(shot.pixel(screen.width() - 1, screen.height() - 1)), QColor(Qt::blue));
     }
 
     // Stop while a picture is still loading: it must not bring the window back.

@@ -94,6 +94,46 @@ private slots:
         QCOMPARE(imageWindowPosition(screen, window, code, QPoint(33, 44)), expected);
     }
 
+    // The picture keeps the place the rule gives it; the window is the part of it on the
+    // show screen, never reaching the screen beside, whatever the offsets.
+    void theWindowIsWhatTheShowScreenShows_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QRect>("window");
+        const QRect primary(0, 0, 1024, 768);
+        const QRect right(1024, 0, 1920, 1080);
+        QTest::newRow("a picture that fits: its place")
+            << primary << QRect(412, 309, 200, 150) << QRect(412, 309, 200, 150);
+        QTest::newRow("larger, centred: the whole screen")
+            << primary << QRect(-288, -216, 1600, 1200) << primary;
+        QTest::newRow("1600x1200 bottom right on 1024x768")
+            << primary << QRect(-576, -432, 1600, 1200) << primary;
+        QTest::newRow("a photo centred on the right screen stays off the primary")
+            << right << QRect(1024 - 2040, -1460, 6000, 4000) << right;
+        QTest::newRow("1600x1200 centred on 1080 lines: the lines there are")
+            << QRect(0, 0, 1920, 1080) << QRect(160, -60, 1600, 1200) << QRect(160, 0, 1600, 1080);
+        QTest::newRow("wider than the screen, upper left")
+            << primary << QRect(0, 0, 3000, 100) << QRect(0, 0, 1024, 100);
+        QTest::newRow("a screen to the left: the part on it")
+            << QRect(-800, 0, 800, 600) << QRect(-901, -51, 1001, 701) << QRect(-800, 0, 800, 600);
+        QTest::newRow("a kept place reaching over the top")
+            << primary << QRect(100, -50, 500, 500) << QRect(100, 0, 500, 450);
+        QTest::newRow("a kept place wholly off the screen: nothing, at its corner")
+            << primary << QRect(-5000, -5000, 500, 500) << QRect(-5000, -5000, 0, 0);
+        QTest::newRow("a kept place on the screen beside: nothing")
+            << right << QRect(100, 100, 500, 500) << QRect(100, 100, 0, 0);
+    }
+    void theWindowIsWhatTheShowScreenShows()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, place);
+        QFETCH(QRect, window);
+        const QRect got = imageWindowRect(screen, place);
+        QCOMPARE(got, window);
+        QVERIFY(got.isEmpty() || screen.contains(got));
+    }
+
     // One picture pixel per device pixel on a scaled screen.
     void scaledScreens_data()
     {
@@ -135,9 +175,9 @@ private slots:
         QCOMPARE(fittedRect(pixels, view, ratio), fitted);
     }
 
-    // The part of a picture shown at its own size that any screen shows: all of a
+    // The part of a picture shown at its own size that the show screen shows: all of a
     // picture that fits; the rest of a larger one is never seen, also where it reaches
-    // into the screen beside; every device pixel even partly seen on a scaled screen.
+    // over the screen beside; every device pixel even partly seen on a scaled screen.
     void shownPart_data()
     {
         using platform::ScreenPlace;
@@ -147,33 +187,35 @@ private slots:
         QTest::addColumn<QRect>("part");
         const QRect screen(0, 0, 800, 600);
         QTest::newRow("fits: all of it")
-            << 1.0 << QSize(400, 300) << ShownPlace::on(screen, ScreenPlace::Center, screen)
+            << 1.0 << QSize(400, 300) << ShownPlace::on(screen, ScreenPlace::Center)
             << QRect(0, 0, 400, 300);
         QTest::newRow("larger, centred: the middle")
-            << 1.0 << QSize(1237, 1221) << ShownPlace::on(screen, ScreenPlace::Center, screen)
+            << 1.0 << QSize(1237, 1221) << ShownPlace::on(screen, ScreenPlace::Center)
             << QRect(219, 311, 800, 600);
         QTest::newRow("larger, upper left")
-            << 1.0 << QSize(1237, 1221) << ShownPlace::on(screen, ScreenPlace::TopLeft, screen)
+            << 1.0 << QSize(1237, 1221) << ShownPlace::on(screen, ScreenPlace::TopLeft)
             << QRect(0, 0, 800, 600);
-        QTest::newRow("bottom right of the right screen, seen on both")
+        QTest::newRow("bottom right of the right screen: none of what reaches the left")
             << 1.0 << QSize(6000, 4000)
-            << ShownPlace::on(QRect(1920, 0, 1920, 1080), ScreenPlace::BottomRight,
-                              QRect(0, 0, 3840, 1080))
-            << QRect(2160, 2920, 3840, 1080);
+            << ShownPlace::on(QRect(1920, 0, 1920, 1080), ScreenPlace::BottomRight)
+            << QRect(4080, 2920, 1920, 1080);
         QTest::newRow("ratio 2, upper left")
-            << 2.0 << QSize(3001, 2001) << ShownPlace::on(screen, ScreenPlace::TopLeft, screen)
+            << 2.0 << QSize(3001, 2001) << ShownPlace::on(screen, ScreenPlace::TopLeft)
             << QRect(0, 0, 1600, 1200);
         QTest::newRow("ratio 1.5, centred")
             << 1.5 << QSize(3000, 3000)
-            << ShownPlace::on(QRect(0, 0, 1000, 1000), ScreenPlace::Center, QRect())
+            << ShownPlace::on(QRect(0, 0, 1000, 1000), ScreenPlace::Center)
             << QRect(750, 750, 1500, 1500);
         QTest::newRow("ratio 1.25, centred: every device pixel even partly seen")
             << 1.25 << QSize(1001, 1001)
-            << ShownPlace::on(QRect(0, 0, 500, 400), ScreenPlace::Center, QRect())
+            << ShownPlace::on(QRect(0, 0, 500, 400), ScreenPlace::Center)
             << QRect(188, 251, 626, 501);
         QTest::newRow("kept where it reaches over the top")
             << 1.0 << QSize(500, 500) << ShownPlace::keptAt(QPoint(100, -50), screen)
             << QRect(0, 50, 500, 450);
+        QTest::newRow("kept on the screen beside: a pixel")
+            << 1.0 << QSize(500, 500) << ShownPlace::keptAt(QPoint(-600, 0), screen)
+            << QRect(0, 0, 1, 1);
         QTest::newRow("kept wholly off the screens: a pixel")
             << 1.0 << QSize(500, 500) << ShownPlace::keptAt(QPoint(-5000, -5000), screen)
             << QRect(0, 0, 1, 1);

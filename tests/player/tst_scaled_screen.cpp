@@ -68,12 +68,13 @@ private slots:
         ImageWindow window(&pool);
         window.setViewSize(1);
         QVERIFY(testing::show(window, testing::writeImage(dir, "wide.bmp", wide)));
-        QCOMPARE(window.size(), QSize(640, 480));
         QCOMPARE(window.viewer()->picture().size(), QSize(1280, 640));
         const QSize screen = testing::screenSize();
-        QCOMPARE(window.pos(), QPoint((screen.width() - 640) / 2, (screen.height() - 480) / 2));
+        QCOMPARE(window.picturePlace(),
+                 QRect(QPoint((screen.width() - 640) / 2, (screen.height() - 480) / 2),
+                       QSize(640, 480)));
 
-        const QImage shot = window.grab().toImage();
+        const QImage shot = window.viewer()->grab().toImage();
         QCOMPARE(shot.size(), QSize(1280, 960));
         QCOMPARE(QColor(shot.pixel(640, 159)), QColor(Qt::black));
         QCOMPARE(QColor(shot.pixel(640, 160)), QColor(Qt::red));

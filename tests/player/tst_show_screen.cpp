@@ -273,25 +273,33 @@ private slots:
     }
 
     // The picture is placed on the show screen, its offsets taken from that screen's
-    // origin, also for a picture larger than the screen; a new area moves a shown window
-    // at once, and a hidden one waits for its next picture.
+    // origin, also for a picture larger than the screen, whose window is the part on
+    // the show screen and never reaches the other; a new area moves a shown window at
+    // once, and a hidden one waits for its next picture.
     void theImageWindowIsPlacedOnTheShowScreen_data()
     {
         QTest::addColumn<int>("viewSize");
         QTest::addColumn<int>("position");
         QTest::addColumn<QRect>("onRight");
         QTest::addColumn<QRect>("onLeft");
+        QTest::addColumn<QRect>("windowOnRight");
+        QTest::addColumn<QRect>("windowOnLeft");
         QTest::newRow("auto size, centred")
             << 0 << int(presentation::Center) << QRect(1024 + 540, 437, 200, 150)
+            << QRect(412, 309, 200, 150) << QRect(1024 + 540, 437, 200, 150)
             << QRect(412, 309, 200, 150);
-        QTest::newRow("auto size, upper left") << 0 << int(presentation::UpperLeft)
-                                               << QRect(1024, 0, 200, 150) << QRect(0, 0, 200, 150);
+        QTest::newRow("auto size, upper left")
+            << 0 << int(presentation::UpperLeft) << QRect(1024, 0, 200, 150)
+            << QRect(0, 0, 200, 150) << QRect(1024, 0, 200, 150) << QRect(0, 0, 200, 150);
         QTest::newRow("1600x1200 bottom right: larger than either screen")
             << 6 << int(presentation::BottomRight) << QRect(1024 - 320, -176, 1600, 1200)
-            << QRect(-576, -432, 1600, 1200);
+            << QRect(-576, -432, 1600, 1200) << rightArea << leftArea;
         QTest::newRow("1600x1200 centred")
             << 6 << int(presentation::Center) << QRect(1024 - 160, -88, 1600, 1200)
-            << QRect(-288, -216, 1600, 1200);
+            << QRect(-288, -216, 1600, 1200) << rightArea << leftArea;
+        QTest::newRow("1600x1200 upper left: the left screen's part")
+            << 6 << int(presentation::UpperLeft) << QRect(1024, 0, 1600, 1200)
+            << QRect(0, 0, 1600, 1200) << rightArea << leftArea;
     }
     void theImageWindowIsPlacedOnTheShowScreen()
     {
@@ -299,6 +307,8 @@ private slots:
         QFETCH(int, position);
         QFETCH(QRect, onRight);
         QFETCH(QRect, onLeft);
+        QFETCH(QRect, windowOnRight);
+        QFETCH(QRect, windowOnLeft);
         QTemporaryDir dir;
         QImage picture(QSize(200, 150), QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
@@ -309,17 +319,65 @@ private slots:
         window.setPositionCode(position);
         window.setShowArea(rightArea);
         QVERIFY(testing::show(window, path));
-        QCOMPARE(window.geometry(), onRight);
+        QCOMPARE(window.picturePlace(), onRight);
+        QCOMPARE(window.geometry(), windowOnRight);
 
         // The show screen taken away: the window moves to the primary at once.
         window.setShowArea(leftArea);
-        QCOMPARE(window.geometry(), onLeft);
+        QCOMPARE(window.picturePlace(), onLeft);
+        QCOMPARE(window.geometry(), windowOnLeft);
 
         window.hideWindow();
         window.setShowArea(rightArea);
-        QCOMPARE(window.geometry(), onLeft);
+        QCOMPARE(window.picturePlace(), onLeft);
         QVERIFY(testing::show(window, path));
-        QCOMPARE(window.geometry(), onRight);
+        QCOMPARE(window.picturePlace(), onRight);
+        QCOMPARE(window.geometry(), windowOnRight);
+    }
+
+    // A photo larger than the show screen (any phone's or camera's, on a projector)
+    // keeps the place the rule gives it on that screen, but the window is the part on
+    // the show screen alone: nothing of it covers the other screen, where the presenter
+    // view and the other windows are, and only the part seen is decoded.
+    void aLargePhotoStaysOnTheShowScreen_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QPoint>("at"); // the picture's top-left, 2200 x 1400
+        QTest::newRow("on RIGHT, centred: it would reach LEFT")
+            << rightArea << int(presentation::Center) << QPoint(1024 - 460, -188);
+        QTest::newRow("on RIGHT, bottom right")
+            << rightArea << int(presentation::BottomRight) << QPoint(1024 - 920, -376);
+        QTest::newRow("on LEFT, upper left: it would reach RIGHT")
+            << leftArea << int(presentation::UpperLeft) << QPoint(0, 0);
+        QTest::newRow("on LEFT, centred")
+            << leftArea << int(presentation::Center) << QPoint(-588, -316);
+    }
+    void aLargePhotoStaysOnTheShowScreen()
+    {
+        QFETCH(QRect, area);
+        QFETCH(int, position);
+        QFETCH(QPoint, at);
+        QTemporaryDir dir;
+        QImage photo(QSize(2200, 1400), QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256 + y / 256) * 16));
+        }
+        const QString path = testing::writeImage(dir, "photo.bmp", photo);
+        DecodingPool pool;
+        ImageWindow window(&pool);
+        window.setPositionCode(position);
+        window.setShowArea(area);
+        QVERIFY(testing::show(window, path));
+        QCOMPARE(window.picturePlace(), QRect(at, photo.size()));
+        QCOMPARE(window.geometry(), area);
+        const QRect other = area == leftArea ? rightArea : leftArea;
+        QVERIFY(!window.geometry().intersects(other));
+
+        const QRect seen = area.translated(-at);
+        QCOMPARE(window.viewer()->picturePart(), seen);
+        QCOMPARE(window.grab().toImage().convertToFormat(QImage::Format_RGB32), photo.copy(seen));
     }
 };
 
