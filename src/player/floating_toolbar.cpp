@@ -4,8 +4,8 @@
 #include "player/control_buttons.h"
 #include "player/toolbar_logic.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QToolBar>
@@ -34,6 +34,7 @@ FloatingToolbar::FloatingToolbar(QWidget *parent)
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
     placeToolbar(toolbar::ToolbarPlace::BottomRight);
+    qApp->installEventFilter(this);
 }
 
 void FloatingToolbar::placeToolbar(toolbar::ToolbarPlace place)
@@ -56,6 +57,26 @@ void FloatingToolbar::setRecording(bool on)
 void FloatingToolbar::contextMenuEvent(QContextMenuEvent *event)
 {
     emit popupRequested(event->globalPos());
+}
+
+bool FloatingToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool stacked = event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange;
+    const auto *window = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
+    if (stacked && window && window != this && window->isWindow() &&
+        toolbar::goesUnderToolbar(window->windowFlags()) && !m_raising) {
+        // Once the window has come up: its Show comes before the window is mapped.
+        m_raising = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_raising = false;
+                if (isVisible())
+                    raise();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace vantaloop

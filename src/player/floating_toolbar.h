@@ -10,7 +10,10 @@ class QToolBar;
 namespace vantaloop {
 
 // The small borderless control toolbar that stays on top of every window in a
-// corner of the screen. A right-button press asks for the placement menu.
+// corner of the screen. A right-button press asks for the placement menu. "Stays on
+// top" is a hint only a window manager honours: without one (a kiosk, a plain X
+// session) the toolbar raises itself after any other window of the program is shown or
+// raised, so the picture, the presenter view or a dialog never covers it.
 class FloatingToolbar : public QWidget {
     Q_OBJECT
 
@@ -31,10 +34,12 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QToolBar *tlBar;
     bool m_recording = false;
+    bool m_raising = false; // a raise waits for the window that covered the toolbar
 };
 
 } // namespace vantaloop

@@ -45,4 +45,20 @@ QPoint floatingPosition(ToolbarPlace place, QSize window, QSize screen, QPoint c
     return {current.x() != 0 ? screen.width() - window.width() : 0, current.y()};
 }
 
+bool goesUnderToolbar(Qt::WindowFlags flags)
+{
+    if (flags.testFlag(Qt::WindowStaysOnTopHint))
+        return false;
+    switch (Qt::WindowType(int(flags & Qt::WindowType_Mask))) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace vantaloop::toolbar

@@ -3,6 +3,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <Qt>
 #include <optional>
 
 namespace vantaloop::toolbar {
@@ -24,5 +25,11 @@ QSize floatingWindowSize(QSize button, bool recording);
 // Where the floating toolbar goes: into a corner; or, kept where it is, a toolbar away
 // from the left edge stays flush with the right edge.
 QPoint floatingPosition(ToolbarPlace place, QSize window, QSize screen, QPoint current);
+
+// Whether a window of the program with these flags goes under the floating toolbar when
+// it is shown or raised: ordinary windows and dialogs do; menus, tooltips and the like
+// (shown over the toolbar for a moment, its own popup among them) and windows that
+// stay on top themselves do not.
+bool goesUnderToolbar(Qt::WindowFlags flags);
 
 } // namespace vantaloop::toolbar

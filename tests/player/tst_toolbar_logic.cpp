@@ -64,6 +64,33 @@ private slots:
         QCOMPARE(QRect(floatingPosition(place, window, QSize(800, 600), current), window),
                  expected);
     }
+
+    // Without a window manager the toolbar goes back above the program's windows as they
+    // come up: the picture, the presenter view, the main window, dialogs and tool
+    // windows; not above its own popup menu, a tooltip or a window that stays on top
+    // itself (the welcome screen).
+    void whatGoesUnderTheToolbar_data()
+    {
+        QTest::addColumn<Qt::WindowFlags>("flags");
+        QTest::addColumn<bool>("under");
+        QTest::newRow("a window") << Qt::WindowFlags(Qt::Window) << true;
+        QTest::newRow("the frameless picture window")
+            << (Qt::Window | Qt::FramelessWindowHint) << true;
+        QTest::newRow("a dialog") << Qt::WindowFlags(Qt::Dialog) << true;
+        QTest::newRow("a tool window") << Qt::WindowFlags(Qt::Tool) << true;
+        QTest::newRow("a menu") << Qt::WindowFlags(Qt::Popup) << false;
+        QTest::newRow("a tooltip") << Qt::WindowFlags(Qt::ToolTip) << false;
+        QTest::newRow("a splash screen") << Qt::WindowFlags(Qt::SplashScreen) << false;
+        QTest::newRow("a window on top of its own")
+            << (Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) << false;
+        QTest::newRow("the toolbar itself")
+            << (Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) << false;
+    }
+    void whatGoesUnderTheToolbar()
+    {
+        QFETCH(Qt::WindowFlags, flags);
+        QTEST(goesUnderToolbar(flags), "under");
+    }
 };
 
 QTEST_GUILESS_MAIN(ToolbarLogicTest)
