@@ -308,7 +308,7 @@ void MainWindow::showPresenterView()
         m_presenterWindow = std::make_unique<PresenterWindow>(&m_session.presenter());
         connect(m_presenterWindow->toolBar(), &QToolBar::actionTriggered, this,
                 &MainWindow::runCommandOf);
-        m_showKeys->watchShowWindow(m_presenterWindow.get());
+        m_showKeys->watchShowWindow(m_presenterWindow.get(), toolbar::KeyPlace::PresenterView);
         // A show moved onto the presenter's screen sends the presenter view away.
         connect(&m_showScreen, &ShowScreen::geometryChanged, m_presenterWindow.get(),
                 [this](const QRect &showArea) {

@@ -126,10 +126,10 @@ void addControlButtons(QToolBar *bar, bool withDocumentButtons)
         addButton(bar, button);
 }
 
-void addKeysToToolTips(const QToolBar *bar)
+void addKeysToToolTips(const QToolBar *bar, toolbar::KeyPlace place)
 {
     for (QAction *action : bar->actions()) {
-        const QString keys = toolbar::showWindowKeysText(commandOf(action));
+        const QString keys = toolbar::showWindowKeysText(commandOf(action), place);
         if (!keys.isEmpty()) {
             action->setToolTip(
                 QCoreApplication::translate("ControlToolbar", "%1 (%2)").arg(action->text(), keys));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "player/playback_controller.h"
+#include "player/show_keys.h"
 
 #include <QSize>
 #include <QString>
@@ -21,8 +22,10 @@ inline constexpr QSize ControlButtonSize(23, 22);
 void addControlButtons(QToolBar *bar, bool withDocumentButtons);
 
 // Names the show's keys in the tooltips of the buttons they stand for ("Pause
-// (Space)"); the buttons' accessible names stay as they are.
-void addKeysToToolTips(const QToolBar *bar);
+// (Space)"), as they work in the bar's window; the buttons' accessible names stay as
+// they are.
+void addKeysToToolTips(const QToolBar *bar,
+                       toolbar::KeyPlace place = toolbar::KeyPlace::ShowWindow);
 
 QAction *buttonForKey(const QToolBar *bar, const QString &key);
 

@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -45,11 +47,13 @@ void PictureView::paintEvent(QPaintEvent * /*event*/)
 
 namespace {
 
-QLabel *textLabel(const char *name, const QString &accessibleName, QWidget *parent)
+// A screen reader reads the label's text itself (no fixed name stands in for it), and
+// the role as its description.
+QLabel *textLabel(const char *name, const QString &role, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setAccessibleName(accessibleName);
+    label->setAccessibleDescription(role);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
 }
@@ -68,6 +72,7 @@ PresenterWindow::PresenterWindow(const PresenterModel *model, QWidget *parent)
     , lblNext(textLabel("lblNext", tr("Next slide"), this))
     , vwrCurrent(new PictureView(this))
     , vwrNext(new PictureView(this))
+    , cmdClose(new QPushButton(tr("Close"), this))
 {
     setObjectName(QStringLiteral("frmPresenter"));
     setWindowTitle(tr("Presenter View"));
@@ -77,8 +82,18 @@ PresenterWindow::PresenterWindow(const PresenterModel *model, QWidget *parent)
     tlBar->setObjectName(QStringLiteral("tlBar"));
     tlBar->setAccessibleName(tr("Show controls"));
     addControlButtons(tlBar, false);
-    addKeysToToolTips(tlBar);
+    addKeysToToolTips(tlBar, toolbar::KeyPlace::PresenterView);
     syncPlayButtons(tlBar, model->playState());
+    // A way out also where no window manager draws a title bar: the button, and Esc
+    // from anywhere in the window.
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setAccessibleName(cmdClose->text());
+    cmdClose->setAutoDefault(false);
+    cmdClose->setToolTip(tr("%1 (%2)").arg(
+        cmdClose->text(), QKeySequence(QKeySequence::Cancel).toString(QKeySequence::NativeText)));
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    auto *escape = new QShortcut(QKeySequence::Cancel, this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     vwrCurrent->setObjectName(QStringLiteral("vwrCurrent"));
     vwrCurrent->setAccessibleName(tr("Slide on screen"));
     vwrNext->setObjectName(QStringLiteral("vwrNext"));
@@ -106,8 +121,12 @@ PresenterWindow::PresenterWindow(const PresenterModel *model, QWidget *parent)
     pictures->addWidget(vwrCurrent, 3);
     pictures->addLayout(nextColumn, 1);
 
+    auto *top = new QHBoxLayout;
+    top->addWidget(tlBar, 1);
+    top->addWidget(cmdClose, 0, Qt::AlignTop);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tlBar);
+    layout->addLayout(top);
     layout->addLayout(texts);
     layout->addLayout(pictures, 1);
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QToolBar;
 
 namespace vantaloop {
@@ -29,8 +30,9 @@ private:
 };
 
 // "Presenter View": for the presenter's own screen, the slide on screen large and the
-// next smaller, the texts over them, and the control buttons. It shows the model and
-// turns the buttons into commands; the show's keys work here as in the show's windows.
+// next smaller, the texts over them, the control buttons and Close. It shows the model
+// and turns the buttons into commands; the show's keys work here as in the show's
+// windows, but for Esc, which closes the view.
 class PresenterWindow : public QWidget {
     Q_OBJECT
 
@@ -57,6 +59,7 @@ private:
     QLabel *lblNext;
     PictureView *vwrCurrent;
     PictureView *vwrNext;
+    QPushButton *cmdClose;
     QTimer m_clock; // the two times move on their own
     bool m_placed = false;
 };

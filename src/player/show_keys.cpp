@@ -67,7 +67,10 @@ Command commandForShowKey(QKeyCombination key, KeyPlace place, PlayState state)
         if (route.key == key.key())
             return resolve(route.command, state);
     }
-    if (place != KeyPlace::ShowWindow || !plain(key))
+    if (place == KeyPlace::Program || !plain(key))
+        return Command::None;
+    // Esc leaves the presenter view, as it leaves other windows; the show goes on.
+    if (place == KeyPlace::PresenterView && key.key() == Qt::Key_Escape)
         return Command::None;
     for (const KeyRoute &route : windowRoutes) {
         if (route.key == key.key())
@@ -76,9 +79,9 @@ Command commandForShowKey(QKeyCombination key, KeyPlace place, PlayState state)
     return Command::None;
 }
 
-bool isShowWindowKey(QKeyCombination key)
+bool isShowWindowKey(QKeyCombination key, KeyPlace place)
 {
-    return commandForShowKey(key, KeyPlace::ShowWindow, PlayState::Stopped) != Command::None;
+    return commandForShowKey(key, place, PlayState::Stopped) != Command::None;
 }
 
 bool showKeyRepeats(QKeyCombination key)
@@ -92,7 +95,7 @@ std::span<const Qt::Key> mediaKeys()
     return media;
 }
 
-QString showWindowKeysText(Command command)
+QString showWindowKeysText(Command command, KeyPlace place)
 {
     if (command == Command::None)
         return {};
@@ -100,7 +103,7 @@ QString showWindowKeysText(Command command)
     for (const KeyRoute &route : windowRoutes) {
         const bool toggles =
             route.command == Toggle && (command == Command::Play || command == Command::Pause);
-        if (route.command == command || toggles)
+        if ((route.command == command || toggles) && isShowWindowKey(route.key, place))
             names.append(QKeySequence(route.key).toString(QKeySequence::NativeText));
     }
     return names.join(QStringLiteral(", "));
@@ -120,8 +123,10 @@ ShowKeys::ShowKeys(const PlaybackController *playback, QObject *program)
     }
 }
 
-void ShowKeys::watchShowWindow(QObject *window)
+void ShowKeys::watchShowWindow(QObject *window, KeyPlace place)
 {
+    m_places.insert(window, place);
+    connect(window, &QObject::destroyed, this, [this, window] { m_places.remove(window); });
     window->installEventFilter(this);
 }
 
@@ -133,10 +138,11 @@ bool ShowKeys::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     const auto *press = static_cast<QKeyEvent *>(event);
     const QKeyCombination key = press->keyCombination();
-    if (!isShowWindowKey(key))
+    const KeyPlace place = m_places.value(watched, KeyPlace::ShowWindow);
+    if (!isShowWindowKey(key, place))
         return QObject::eventFilter(watched, event);
     if (!press->isAutoRepeat() || showKeyRepeats(key))
-        emit commandChosen(commandForShowKey(key, KeyPlace::ShowWindow, m_playback->playState()));
+        emit commandChosen(commandForShowKey(key, place, m_playback->playState()));
     return true;
 }
 

@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 using namespace vantaloop;
 
@@ -91,6 +92,18 @@ void movePointer(QWidget *widget, QPoint to)
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
+
+// Counts the times a window is raised.
+struct RaiseCount : QObject {
+    int count = 0;
+    explicit RaiseCount(QWidget *window) { window->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++count;
+        return false;
+    }
+};
 
 struct Program {
     testing::FakeServices fakes;
@@ -952,6 +965,40 @@ private slots:
         p.window.takeCommandLine(parseCommandLine(arguments, p.dir.path()));
         QVERIFY(p.session.showSettings().choices() == choices);
         QVERIFY(p.fakes.settings.allKeys().isEmpty());
+    }
+
+    // Without a window manager nothing but the program keeps the floating toolbar above
+    // its other windows: the picture window shown or raised at a step, the presenter
+    // view and a dialog each bring the toolbar up after them; its own popup menu, shown
+    // over it, does not.
+    void theFloatingToolbarComesBackOnTop()
+    {
+        Program p;
+        p.addPictures(2);
+        RaiseCount raised(p.window.floatingToolbar());
+        const auto raisesTheToolbar = [&raised](const std::function<void()> &action) {
+            raised.count = 0;
+            action();
+            return QTest::qWaitFor([&raised] { return raised.count > 0; }, 2000);
+        };
+        QVERIFY(raisesTheToolbar([&p] {
+            button(p.mainBar(), "Play")->trigger();
+            QTRY_VERIFY(p.window.imageWindow()->isVisible());
+        }));
+        QVERIFY(raisesTheToolbar([&p] { button(p.mainBar(), "Next")->trigger(); }));
+        QVERIFY(raisesTheToolbar([&p] {
+            menuItem(p.window.mainMenus().option, QStringLiteral("&Presenter View"))->trigger();
+        }));
+        QVERIFY(raisesTheToolbar([&p] {
+            menuItem(p.window.mainMenus().option, QStringLiteral("&Show Settings..."))->trigger();
+        }));
+        p.window.showSettingsDialog()->close();
+
+        QMenu *popup = p.window.setupWindow()->popupMenu();
+        QVERIFY(!raisesTheToolbar(
+            [&p] { emit p.window.floatingToolbar()->popupRequested(QPoint(10, 10)); }));
+        QCOMPARE(QApplication::activePopupWidget(), popup);
+        popup->close();
     }
 
     // Show Settings, the item before the last of both Option menus and of the popup, opens one

@@ -2,6 +2,7 @@
 #include "help/help_window.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
@@ -54,6 +55,8 @@ private slots:
     void oneClickOrAKeyShowsAContentsPage();
     void searchFindsThePages();
     void closeHelpClosesTheWindow();
+    void escClosesTheWindow_data();
+    void escClosesTheWindow();
     void leavesTheCollectionsFolderAsItWas();
     void notBlockedByTheModalWindowThatAskedForIt();
     void brokenCollectionGivesAMessage_data();
@@ -235,6 +238,36 @@ void TestHelpWindow::closeHelpClosesTheWindow()
     window.showContents();
     QVERIFY(window.isVisible());
     QCOMPARE(shownPage(window), QStringLiteral("contents.html"));
+}
+
+// Where no window manager gives the window a close button (a kiosk, a plain X session)
+// Esc closes it, wherever in it the keyboard is.
+void TestHelpWindow::escClosesTheWindow_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("the page") << "helpPage" << 0;
+    QTest::newRow("the contents") << "helpContents" << 0;
+    QTest::newRow("the index's box") << "helpIndexFilter" << 1;
+}
+
+void TestHelpWindow::escClosesTheWindow()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, tab);
+    Collection collection;
+    testing::ScriptedPrompts prompts;
+    HelpWindow window(collection.path, &prompts, collection.dir.filePath(QStringLiteral("cache")));
+    window.showContents();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *part = window.findChild<QWidget *>(focus);
+    QVERIFY(part);
+    window.sideTabs()->setCurrentIndex(tab);
+    part->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), part);
+    QTest::keyClick(part, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
 }
 
 // The help and its search read and write a copy in the cache folder: the collection's

@@ -5,7 +5,10 @@
 #include "support/layout_check.h"
 #include "support/show_fixture.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -14,6 +17,12 @@ using namespace vantaloop;
 using vantaloop::testing::Show;
 
 namespace {
+
+// What a screen reader reads of a part of the window.
+QString readOut(QWidget *part, QAccessible::Text text)
+{
+    return QAccessible::queryAccessibleInterface(part)->text(text);
+}
 
 QString textOf(const QWidget &window, const char *name)
 {
@@ -53,17 +62,94 @@ private slots:
     void everyPartNamed()
     {
         Show show;
+        show.run("PT");
         PresenterWindow window(&show.session.presenter());
         QCOMPARE(window.accessibleName(), QStringLiteral("Presenter View"));
         const QList<QWidget *> parts = window.findChildren<QWidget *>();
         int named = 0;
-        for (const QWidget *part : parts) {
+        for (QWidget *part : parts) {
             if (part->objectName().isEmpty() || part->objectName().startsWith(u"qt_"))
                 continue;
-            QVERIFY2(!part->accessibleName().isEmpty(), qPrintable(part->objectName()));
+            QVERIFY2(!readOut(part, QAccessible::Name).isEmpty(), qPrintable(part->objectName()));
             ++named;
         }
-        QVERIFY(named >= 9); // the texts, the two pictures and the toolbar
+        QVERIFY(named >= 10); // the texts, the two pictures, the toolbar and Close
+    }
+
+    // The texts are read out as they stand, the slide, the times and the next slide's
+    // name, each with what it is as its description; they follow the show.
+    void theTextsAreReadOut_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("slide") << "lblSlide"
+                               << "Slide";
+        QTest::newRow("file") << "lblFile"
+                              << "File name";
+        QTest::newRow("state") << "lblState"
+                               << "Play state";
+        QTest::newRow("show time") << "lblRun"
+                                   << "Show time";
+        QTest::newRow("until the next") << "lblUntil"
+                                        << "Time to the next slide";
+        QTest::newRow("next slide") << "lblNext"
+                                    << "Next slide";
+    }
+    void theTextsAreReadOut()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, description);
+        Show show;
+        show.playback.setShowTime(5);
+        PresenterWindow window(&show.session.presenter());
+        auto *text = window.findChild<QLabel *>(label);
+        QVERIFY(text);
+        for (const QString &script : {QStringLiteral("PT"), QStringLiteral("T")}) {
+            show.run(script);
+            QVERIFY(!text->text().isEmpty());
+            QCOMPARE(readOut(text, QAccessible::Name), text->text());
+            QCOMPARE(readOut(text, QAccessible::Description), description);
+        }
+    }
+
+    // Where no window manager draws a title bar the view has a way out: its Close
+    // button, reached by Tab, and Esc wherever the keyboard is in it. Esc there never
+    // stops the show, and the Stop button's tooltip names no key.
+    void closesByButtonAndEsc_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Close") << true;
+        QTest::newRow("Esc") << false;
+    }
+    void closesByButtonAndEsc()
+    {
+        QFETCH(bool, byButton);
+        Show show;
+        show.run("P");
+        PresenterWindow window(&show.session.presenter());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *close = window.findChild<QPushButton *>(QStringLiteral("cmdClose"));
+        QVERIFY(close && close->isVisible());
+        QCOMPARE(readOut(close, QAccessible::Name), QStringLiteral("Close"));
+        QCOMPARE(close->toolTip(), QStringLiteral("Close (Esc)"));
+        QCOMPARE(window.toolBar()->findChild<QAction *>(QStringLiteral("Stop"))->toolTip(),
+                 QStringLiteral("Stop"));
+        QVERIFY(close->focusPolicy() & Qt::TabFocus);
+        QWidget *first = window.toolBar()->widgetForAction(window.toolBar()->actions().first());
+        first->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        if (byButton) {
+            for (int i = 0; i < 20 && QApplication::focusWidget() != close; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), close);
+            QTest::keyClick(close, Qt::Key_Space);
+        } else {
+            QTest::keyClick(first, Qt::Key_Escape);
+        }
+        QVERIFY(!window.isVisible());
+        QCOMPARE(show.playback.playState(), PlayState::Forward);
     }
 
     // The window shows what the model says after each command, its title too.

@@ -88,6 +88,20 @@ private slots:
         QTest::newRow("V elsewhere") << QKeyCombination(Qt::Key_V) << program << none;
         QTest::newRow("Ctrl+V") << QKeyCombination(Qt::ControlModifier, Qt::Key_V) << window
                                 << none;
+
+        // The presenter view takes the show's keys, but Esc there closes the view and
+        // leaves the show playing.
+        const auto presenter = KeyPlace::PresenterView;
+        QTest::newRow("Esc in the presenter view")
+            << QKeyCombination(Qt::Key_Escape) << presenter << none;
+        QTest::newRow("Space in the presenter view")
+            << QKeyCombination(Qt::Key_Space) << presenter << toggle;
+        QTest::newRow("Right in the presenter view")
+            << QKeyCombination(Qt::Key_Right) << presenter << all(Command::Next);
+        QTest::newRow("V in the presenter view")
+            << QKeyCombination(Qt::Key_V) << presenter << all(Command::PresenterView);
+        QTest::newRow("media stop in the presenter view")
+            << QKeyCombination(Qt::Key_MediaStop) << presenter << all(Command::Stop);
     }
     void eachKeysCommand()
     {
@@ -99,8 +113,8 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(toolbar::commandForShowKey(key, place, states[i]), commands.at(i));
         }
-        if (place == KeyPlace::ShowWindow)
-            QCOMPARE(toolbar::isShowWindowKey(key), commands.first() != Command::None);
+        if (place != KeyPlace::Program)
+            QCOMPARE(toolbar::isShowWindowKey(key, place), commands.first() != Command::None);
     }
 
     // Held down, the stepping keys repeat; the others act once, so a held Space does
@@ -133,25 +147,33 @@ private slots:
         }
     }
 
-    // What the floating toolbar's tooltips name.
+    // What the floating toolbar's tooltips name, and the presenter view's.
     void keysOfEachCommand_data()
     {
         QTest::addColumn<Command>("command");
+        QTest::addColumn<KeyPlace>("place");
         QTest::addColumn<QString>("keys");
-        QTest::newRow("Play") << Command::Play << "Space";
-        QTest::newRow("Pause") << Command::Pause << "Space";
-        QTest::newRow("Stop") << Command::Stop << "Esc";
-        QTest::newRow("Next") << Command::Next << "Right, PgDown";
-        QTest::newRow("Previous") << Command::Previous << "Left, PgUp";
-        QTest::newRow("Back") << Command::Back << "";
-        QTest::newRow("Record") << Command::Record << "";
-        QTest::newRow("none") << Command::None << "";
+        const auto window = KeyPlace::ShowWindow;
+        QTest::newRow("Play") << Command::Play << window << "Space";
+        QTest::newRow("Pause") << Command::Pause << window << "Space";
+        QTest::newRow("Stop") << Command::Stop << window << "Esc";
+        QTest::newRow("Next") << Command::Next << window << "Right, PgDown";
+        QTest::newRow("Previous") << Command::Previous << window << "Left, PgUp";
+        QTest::newRow("Back") << Command::Back << window << "";
+        QTest::newRow("Record") << Command::Record << window << "";
+        QTest::newRow("none") << Command::None << window << "";
+        const auto presenter = KeyPlace::PresenterView;
+        QTest::newRow("Stop in the presenter view: no key") << Command::Stop << presenter << "";
+        QTest::newRow("Pause in the presenter view") << Command::Pause << presenter << "Space";
+        QTest::newRow("Next in the presenter view")
+            << Command::Next << presenter << "Right, PgDown";
     }
     void keysOfEachCommand()
     {
         QFETCH(Command, command);
+        QFETCH(KeyPlace, place);
         QFETCH(QString, keys);
-        QCOMPARE(toolbar::showWindowKeysText(command), keys);
+        QCOMPARE(toolbar::showWindowKeysText(command, place), keys);
     }
 };
 
