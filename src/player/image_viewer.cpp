@@ -33,6 +33,8 @@ ImageViewer::ImageViewer(DecodingPool *pool, QWidget *parent)
                 m_shownFit = m_refitFit;
                 playAnimation(picture);
                 update();
+                // The viewer may have moved again while this was decoded.
+                followPlace();
             });
     connect(m_animation.get(), &AnimationPlayer::frameChanged, this, [this](const QImage &frame) {
         // Frames come at the first frame's size in device pixels, drawn as it is.

@@ -174,7 +174,9 @@ void ImageWindow::putPicture(const QRect &place)
     const QRect window = presentation::imageWindowRect(showScreen(), place);
     setGeometry(window);
     vwrImage->move(place.topLeft() - window.topLeft());
-    // The viewer may have moved inside a window that stayed where it was.
+    // What the window shows of the viewer is decoded, if the part held does not cover
+    // it. A move by other hands (a window manager) needs nothing: the viewer moves with
+    // the window, which shows no more of it than before.
     vwrImage->followPlace();
 }
 
@@ -338,14 +340,6 @@ void ImageWindow::placeCaption()
     const int height = qMin(band->bandHeight(), this->height());
     band->setGeometry(0, this->height() - height, width(), height);
     band->raise();
-}
-
-void ImageWindow::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    // A transition's window covers two places for a moment; its end places it again.
-    if (!inTransition())
-        vwrImage->followPlace();
 }
 
 void ImageWindow::resizeEvent(QResizeEvent *event)

@@ -70,7 +70,6 @@ signals:
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

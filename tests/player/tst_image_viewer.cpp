@@ -251,8 +251,8 @@ private slots:
         }
         QCOMPARE(window.viewer()->wholePicture(), whole.image);
 
-        // Moved by other hands (a window manager, the user), the window decodes the part
-        // now seen.
+        // Moved by other hands (a window manager, the user), the window shows the part it
+        // holds where it now stands.
         window.move(window.pos() + QPoint(150, 90));
         const QRect seen =
             window.geometry().intersected(screen).translated(-window.picturePlace().topLeft());
@@ -265,6 +265,38 @@ private slots:
         QTRY_VERIFY(window.viewer()->picturePart().isNull());
         QCOMPARE(window.viewer()->picture().size(),
                  fittedSize(whole.image.size(), QSize(640, 480)));
+    }
+
+    // The picture moved in its window and back before the part for the first move is
+    // decoded: that part, come late, gives way to the part seen again.
+    void aPartDecodedForAnEarlierPlaceGivesWay()
+    {
+        QTemporaryDir dir;
+        const QString path = writeLargerThanTheScreen(dir);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QWidget window;
+        window.setGeometry(screen);
+        DecodingPool pool;
+        auto *viewer = new ImageViewer(&pool, &window);
+        const QSize whole = decodePicture(path).image.size();
+        const QPoint home =
+            -QPoint(whole.width() - screen.width(), whole.height() - screen.height()) / 2;
+        viewer->setShownPlace(ShownPlace::keptAt(home, screen));
+        viewer->move(home);
+        window.show();
+        QVERIFY(load(*viewer, path));
+        const QRect seen = QRect(-home, screen.size());
+        QVERIFY(viewer->picturePart().contains(seen));
+
+        viewer->move(home + QPoint(200, 150));
+        viewer->followPlace();
+        viewer->move(home);
+        viewer->followPlace();
+        for (int i = 0; i < 3; ++i) {
+            pool.waitForIdle();
+            QTest::qWait(20);
+        }
+        QVERIFY(viewer->picturePart().contains(seen));
     }
 
     // A transition runs in a window over both pictures' places and ends at the new

@@ -369,14 +369,31 @@ private slots:
         ImageWindow window(&pool);
         window.setPositionCode(position);
         window.setShowArea(area);
+        // After a small picture elsewhere on the screen, as in a show.
+        QVERIFY(testing::show(window, testing::writePicture(dir, "small.bmp", QSize(200, 150))));
         QVERIFY(testing::show(window, path));
         QCOMPARE(window.picturePlace(), QRect(at, photo.size()));
         QCOMPARE(window.geometry(), area);
         const QRect other = area == leftArea ? rightArea : leftArea;
         QVERIFY(!window.geometry().intersects(other));
 
+        // What the window shows is what was decoded, also once every decode has ended.
         const QRect seen = area.translated(-at);
         QCOMPARE(window.viewer()->picturePart(), seen);
+        pool.waitForIdle();
+        QTest::qWait(50);
+        QCOMPARE(window.viewer()->picturePart(), seen);
+        QCOMPARE(window.grab().toImage().convertToFormat(QImage::Format_RGB32), photo.copy(seen));
+
+        // The show screen taken away and given back before the part for the other screen
+        // is decoded: that part, come late, gives way to the one seen again.
+        window.setShowArea(other);
+        window.setShowArea(area);
+        for (int i = 0; i < 3; ++i) {
+            pool.waitForIdle();
+            QTest::qWait(20);
+        }
+        QVERIFY(window.viewer()->picturePart().contains(seen));
         QCOMPARE(window.grab().toImage().convertToFormat(QImage::Format_RGB32), photo.copy(seen));
     }
 };
