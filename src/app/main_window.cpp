@@ -255,6 +255,9 @@ void MainWindow::finishStartUp()
             &ImageWindow::setPointerHidden);
     connect(&m_session.caption(), &SlideCaption::captionChanged, m_imageWindow.get(),
             &ImageWindow::setCaption);
+    // The presenter sees what the audience sees of the slide.
+    connect(m_imageWindow.get(), &ImageWindow::seenChanged, &m_session.presenter(),
+            &PresenterModel::setSeenPart);
     m_showKeys->watchShowWindow(m_imageWindow.get());
     m_showKeys->watchShowWindow(m_floating.get());
     // The show goes to its screen; when that screen goes, the show moves to the primary.

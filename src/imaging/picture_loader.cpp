@@ -211,10 +211,17 @@ void DecodingPool::finished(const Key &key, const Entry &entry)
     }
 }
 
-std::optional<DecodedPicture> DecodingPool::cachedPicture(const QString &path)
+std::optional<DecodedPicture> DecodingPool::cachedPicture(const QString &path,
+                                                          const QRect &covering)
 {
-    // The whole picture at the largest size decoded; a part only when there is no whole.
-    const auto better = [](const Entry &entry, const Entry &than) {
+    // The whole picture at the largest size decoded; a part only when there is no whole,
+    // one that holds what is wanted first.
+    const auto covers = [&covering](const Entry &entry) {
+        return entry.picture.part.isNull() || entry.picture.part.contains(covering);
+    };
+    const auto better = [&covers](const Entry &entry, const Entry &than) {
+        if (covers(entry) != covers(than))
+            return covers(entry);
         const bool whole = entry.picture.part.isNull();
         if (whole != than.picture.part.isNull())
             return whole;

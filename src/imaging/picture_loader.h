@@ -80,10 +80,11 @@ public:
 
     // A picture of path already decoded, at whatever size it was asked for (the largest
     // when several), while its file is unchanged; none otherwise. The whole picture when
-    // there is one, else the part of it a window showed (DecodedPicture::part). Never
+    // there is one, else the part of it a window showed (DecodedPicture::part), one that
+    // holds covering (in the picture's own pixels) before one that does not. Never
     // starts a decode: a view that only looks on (the presenter's) waits for
     // pictureCached instead.
-    std::optional<DecodedPicture> cachedPicture(const QString &path);
+    std::optional<DecodedPicture> cachedPicture(const QString &path, const QRect &covering = {});
 
 signals:
     // A decode of path ended and its picture is in the cache.

@@ -41,22 +41,31 @@ QPoint ShownPlace::windowPosition(QSize window) const
     return screen.topLeft() + platform::placeOnScreen(*place, window, screen.size());
 }
 
+QRect seenPixels(QSize pixels, const QRectF &drawn, const QRectF &seen)
+{
+    const QRectF both = drawn.intersected(seen);
+    if (both.isEmpty() || pixels.isEmpty())
+        return {};
+    const qreal across = pixels.width() / drawn.width();
+    const qreal down = pixels.height() / drawn.height();
+    const QPointF from = both.topLeft() - drawn.topLeft();
+    const QPointF to = both.bottomRight() - drawn.topLeft();
+    const int left = int(std::floor(from.x() * across + Slack));
+    const int top = int(std::floor(from.y() * down + Slack));
+    const int right = int(std::ceil(to.x() * across - Slack));
+    const int bottom = int(std::ceil(to.y() * down - Slack));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))
+        .intersected(QRect(QPoint(0, 0), pixels));
+}
+
 QRect shownPart(QSize pixels, qreal ratio, const ShownPlace &shown)
 {
-    const QRect whole(QPoint(0, 0), pixels);
-    const QSize window = naturalSize(pixels, ratio);
-    // The part of the window on the screen, in the window's own logical units...
-    const QRect seen = QRect(shown.windowPosition(window), window)
-                           .intersected(shown.screen)
-                           .translated(-shown.windowPosition(window));
-    if (seen.isEmpty())
-        return whole.intersected(QRect(0, 0, 1, 1));
-    // ...and the device pixels it covers, each one that is even partly seen.
-    const int left = int(std::floor(seen.left() * ratio + Slack));
-    const int top = int(std::floor(seen.top() * ratio + Slack));
-    const int right = int(std::ceil((seen.right() + 1) * ratio - Slack));
-    const int bottom = int(std::ceil((seen.bottom() + 1) * ratio - Slack));
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(whole);
+    const QRect window(shown.windowPosition(naturalSize(pixels, ratio)),
+                       naturalSize(pixels, ratio));
+    // The device pixels of the part of the window on the screen.
+    const QRect part = seenPixels(pixels, QRectF(window.topLeft(), QSizeF(pixels) / ratio),
+                                  QRectF(window.intersected(shown.screen)));
+    return part.isEmpty() ? QRect(QPoint(0, 0), pixels).intersected(QRect(0, 0, 1, 1)) : part;
 }
 
 } // namespace vantaloop

@@ -6,6 +6,7 @@
 #include <QHashFunctions>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <optional>
 
@@ -51,6 +52,11 @@ struct ShownPlace {
                           shown.kept.x(), shown.kept.y());
     }
 };
+
+// The pixels of a picture of this pixel size, drawn to fill the rectangle drawn, that
+// the rectangle seen shows: each one even partly seen, none outside the picture; empty
+// when none is. Both rectangles in the same (logical) units.
+QRect seenPixels(QSize pixels, const QRectF &drawn, const QRectF &seen);
 
 // The pixels of an upright picture of this pixel size, shown at its natural size at
 // ratio in a window placed as shown says, that lie on its screen: in the picture's

@@ -104,6 +104,20 @@ void ImageViewer::followPlace()
         refit(here);
 }
 
+QRect ImageViewer::seenPart() const
+{
+    if (m_picture.isNull())
+        return {};
+    // Where the whole picture is drawn in the viewer: at its own size from the top-left,
+    // or fitted to the view.
+    const qreal ratio = m_picture.devicePixelRatio();
+    const QRectF drawn = m_autoSize && m_displayMode == NaturalSizeMode
+                             ? QRectF(QPointF(0, 0), QSizeF(m_wholePixels) / ratio)
+                             : presentation::fittedRect(m_naturalSize, size(), ratio);
+    const QRect shown(mapFromGlobal(window()->geometry().topLeft()), window()->size());
+    return seenPixels(m_naturalSize, drawn, QRectF(shown.intersected(rect())));
+}
+
 QImage ImageViewer::wholePicture() const
 {
     if (m_part.isNull())

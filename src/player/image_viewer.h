@@ -56,6 +56,9 @@ public:
     const QImage &picture() const { return m_picture; }
     // Where picture() lies in the whole picture, in its pixels; null when it is whole.
     QRect picturePart() const { return m_part; }
+    // What the viewer's window shows of the picture, in the picture's own pixels (its
+    // natural size), fitted or not: what the audience sees of it. Empty for none.
+    QRect seenPart() const;
     // The whole picture on screen as it is shown (for printing): decoded again when
     // only a part of it is held; the part when the file can no longer be decoded.
     QImage wholePicture() const;

@@ -178,6 +178,7 @@ void ImageWindow::putPicture(const QRect &place)
     // it. A move by other hands (a window manager) needs nothing: the viewer moves with
     // the window, which shows no more of it than before.
     vwrImage->followPlace();
+    emit seenChanged(vwrImage->picturePath(), vwrImage->seenPart());
 }
 
 QRect ImageWindow::viewerSeen() const

@@ -67,6 +67,9 @@ public:
 signals:
     // The pointer moved over the window, to this screen position.
     void pointerMoved(QPoint globalPosition);
+    // The picture at path took its place: what the window shows of it (in its own
+    // pixels) is what the audience sees. Comes before the show hears it is on screen.
+    void seenChanged(const QString &path, const QRect &part);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;

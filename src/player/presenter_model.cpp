@@ -2,6 +2,7 @@
 #include "player/presenter_model.h"
 
 #include "imaging/picture_loader.h"
+#include "imaging/shown_part.h"
 #include "player/caption.h"
 #include "slides/slide_list_model.h"
 
@@ -35,6 +36,17 @@ QString presenterClockText(qint64 milliseconds)
 QString presenterCountdownText(qint64 milliseconds)
 {
     return presenterClockText(milliseconds > 0 ? milliseconds + 999 : 0);
+}
+
+QImage seenOf(const DecodedPicture &picture, const QRect &seen)
+{
+    // Where the image lies in the picture's own pixels: all of it, or its part.
+    const QRect held =
+        picture.part.isNull() ? QRect(QPoint(0, 0), picture.naturalSize) : picture.part;
+    if (seen.isNull() || held.isEmpty())
+        return picture.image;
+    const QRect pixels = seenPixels(picture.image.size(), QRectF(held), QRectF(seen));
+    return pixels.isEmpty() ? QImage() : picture.image.copy(pixels);
 }
 
 QRect presenterViewPlace(const QList<QRect> &areas, const QRect &showArea)
@@ -144,11 +156,32 @@ QImage PresenterModel::cached(const QString &path) const
     return picture ? picture->image : QImage();
 }
 
+QImage PresenterModel::seenOfCurrent() const
+{
+    if (m_currentPath.isEmpty())
+        return {};
+    const QRect seen = m_seenPath == m_currentPath ? m_seenPart : QRect();
+    const std::optional<DecodedPicture> picture = m_pool->cachedPicture(m_currentPath, seen);
+    return picture ? seenOf(*picture, seen) : QImage();
+}
+
+void PresenterModel::setSeenPart(const QString &path, const QRect &part)
+{
+    if (path == m_seenPath && part == m_seenPart)
+        return;
+    m_seenPath = path;
+    m_seenPart = part;
+    if (path.isEmpty() || path != m_currentPath)
+        return;
+    m_currentPicture = seenOfCurrent();
+    emit changed();
+}
+
 void PresenterModel::slideOnScreen(int index, const QString &path)
 {
     m_index = index;
     m_currentPath = path;
-    m_currentPicture = cached(path);
+    m_currentPicture = seenOfCurrent();
     m_nextPath = m_playback->upcomingPath();
     m_nextPicture = cached(m_nextPath);
     emit changed();
@@ -161,8 +194,9 @@ void PresenterModel::pictureCached(const QString &path)
         m_nextPicture = cached(path);
         found = true;
     }
-    if (path == m_currentPath && m_currentPicture.isNull()) {
-        m_currentPicture = cached(path);
+    // Also a part decoded anew for what is seen now.
+    if (path == m_currentPath) {
+        m_currentPicture = seenOfCurrent();
         found = true;
     }
     if (found)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "imaging/decoded_picture.h"
 #include "player/playback_controller.h"
 
 #include <QImage>
@@ -21,6 +22,11 @@ QString presenterClockText(qint64 milliseconds);
 // The same for a time that counts down, up to the whole second: the last second reads
 // "0:01", and "0:00" only when the time is up.
 QString presenterCountdownText(qint64 milliseconds);
+
+// What the audience sees of a decoded picture: its pixels within seen, given in the
+// picture's own pixels whether it was decoded whole, fitted or in part; all of it for a
+// null seen. Null when it holds none of them.
+QImage seenOf(const DecodedPicture &picture, const QRect &seen);
 
 // Where the presenter view goes, so it is never on the show's screen: the whole
 // working area of the first screen (in the order given) that does not overlap the
@@ -46,7 +52,8 @@ public:
                    DecodingPool *pool, QObject *parent = nullptr);
     void setClock(Clock clock);
 
-    // The slide on screen; empty with none (before the first, after Stop).
+    // The slide on screen; empty with none (before the first, after Stop). Its picture
+    // as far as the audience sees it.
     QString currentPath() const { return m_currentPath; }
     QImage currentPicture() const { return m_currentPicture; }
     QString nextPath() const { return m_nextPath; }
@@ -63,6 +70,10 @@ public:
     // a slide is still on its way to the screen.
     std::optional<qint64> untilNextMilliseconds() const;
 
+    // What the audience sees of the picture at path (in its own pixels), as the show's
+    // window says; the slide on screen is shown that far. Null: all of it.
+    void setSeenPart(const QString &path, const QRect &part);
+
 signals:
     // Any of the above changed, but for the two times, which move on their own.
     void changed();
@@ -73,6 +84,8 @@ private:
     void pictureCached(const QString &path);
     void clear();
     QImage cached(const QString &path) const;
+    // The slide on screen's picture from the cache, as far as it is seen.
+    QImage seenOfCurrent() const;
 
     const PlaybackController *m_playback;
     const SlideListModel *m_list;
@@ -83,6 +96,8 @@ private:
     QImage m_currentPicture;
     QString m_nextPath;
     QImage m_nextPicture;
+    QString m_seenPath; // the picture whose seen part the show's window said last
+    QRect m_seenPart;
     qint64 m_runBefore = 0;     // played before the last Play or Back
     qint64 m_playingSince = -1; // the clock at that Play, -1 while not playing
 };

@@ -967,6 +967,28 @@ private slots:
         QVERIFY(p.fakes.settings.allKeys().isEmpty());
     }
 
+    // The presenter's slide on screen is what the audience sees: of a photo larger than
+    // the screen, the part on the show screen, not more of it.
+    void thePresenterSeesWhatTheAudienceSees()
+    {
+        Program p;
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QImage photo(screen + QSize(300, 200), QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 251));
+        }
+        const QString path = testing::writeImage(p.dir, QStringLiteral("photo.jpg"), photo, "JPEG");
+        p.session.slideList().addPaths({path});
+        button(p.mainBar(), "Play")->trigger();
+        ImageWindow *image = p.window.imageWindow();
+        QTRY_COMPARE(p.session.presenter().currentPath(), path);
+        const QImage seen = p.session.presenter().currentPicture();
+        QCOMPARE(seen.size(), screen);
+        QCOMPARE(seen.convertToFormat(QImage::Format_RGB32),
+                 image->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     // Without a window manager nothing but the program keeps the floating toolbar above
     // its other windows: the picture window shown or raised at a step, the presenter
     // view and a dialog each bring the toolbar up after them; its own popup menu, shown

@@ -239,7 +239,8 @@ private slots:
 
     // A picture that fits the screens whole serves wherever it is shown, and any viewer
     // of its size; one larger than the screens is decoded for each place, its part
-    // alone. The presenter's look at the cache takes the whole picture over a part.
+    // alone. The presenter's look at the cache takes the whole picture over a part, and
+    // of the parts one that holds what it wants.
     void aWholePictureServesEveryPlace()
     {
         QTemporaryDir dir;
@@ -269,6 +270,10 @@ private slots:
         QCOMPARE(shown.size(), 3); // not from the cache: another part
         QVERIFY(shown.wait(10000));
         QCOMPARE(shown.last().at(1).value<DecodedPicture>().part, QRect(0, 0, 200, 100));
+        // Of two parts, the one that holds what the presenter wants.
+        QCOMPARE(pool.cachedPicture(large, QRect(10, 10, 50, 50))->part, QRect(0, 0, 200, 100));
+        QCOMPARE(pool.cachedPicture(large, QRect(250, 150, 50, 50))->part,
+                 QRect(100, 100, 200, 100));
         demo.request(large, {});
         QVERIFY(demoShown.wait(10000));
         QCOMPARE(pool.cachedPicture(large)->part, QRect());

@@ -228,6 +228,37 @@ private slots:
         QFETCH(QRect, part);
         QCOMPARE(vantaloop::shownPart(pixels, ratio, shown), part);
     }
+
+    // The pixels of a picture drawn into a rectangle, at any scale, that another
+    // rectangle shows: what the audience sees of it, for the presenter.
+    void seenPixels_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QRectF>("drawn");
+        QTest::addColumn<QRectF>("seen");
+        QTest::addColumn<QRect>("part");
+        QTest::newRow("all of it seen") << QSize(400, 300) << QRectF(10, 10, 400, 300)
+                                        << QRectF(0, 0, 800, 600) << QRect(0, 0, 400, 300);
+        QTest::newRow("at its own size, the middle seen")
+            << QSize(2400, 1400) << QRectF(-240, -160, 2400, 1400) << QRectF(0, 0, 1920, 1080)
+            << QRect(240, 160, 1920, 1080);
+        QTest::newRow("fitted at half its size, the top cut off")
+            << QSize(3200, 2400) << QRectF(0, -200, 1600, 1200) << QRectF(0, 0, 1600, 1080)
+            << QRect(0, 400, 3200, 2000);
+        QTest::newRow("a pixel partly seen counts")
+            << QSize(300, 300) << QRectF(0, 0, 100, 100) << QRectF(0, 0, 50.5, 100)
+            << QRect(0, 0, 152, 300);
+        QTest::newRow("none of it")
+            << QSize(400, 300) << QRectF(0, 0, 400, 300) << QRectF(500, 0, 100, 100) << QRect();
+    }
+    void seenPixels()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(QRectF, drawn);
+        QFETCH(QRectF, seen);
+        QFETCH(QRect, part);
+        QCOMPARE(vantaloop::seenPixels(pixels, drawn, seen), part);
+    }
 };
 
 QTEST_GUILESS_MAIN(PresentationTest)

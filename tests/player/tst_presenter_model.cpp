@@ -232,6 +232,80 @@ private slots:
         QVERIFY(model.nextPicture().isNull());
     }
 
+    // What the audience sees of a picture, however it was decoded: the crop of the
+    // whole, of a fitted whole at its scale, or of the part a window kept.
+    void seenOfADecodedPicture_data()
+    {
+        QTest::addColumn<QSize>("image"); // the decoded image, of a 2400 x 1400 picture
+        QTest::addColumn<QRect>("part");  // where it lies in the picture; null: the whole
+        QTest::addColumn<QRect>("seen");
+        QTest::addColumn<QRect>("crop"); // in the image's pixels; empty: none of it
+        const QRect middle(240, 160, 1920, 1080);
+        QTest::newRow("nothing said: all of it")
+            << QSize(2400, 1400) << QRect() << QRect() << QRect(0, 0, 2400, 1400);
+        QTest::newRow("the whole, its middle seen")
+            << QSize(2400, 1400) << QRect() << middle << middle;
+        QTest::newRow("fitted at half its size")
+            << QSize(1200, 700) << QRect() << middle << QRect(120, 80, 960, 540);
+        QTest::newRow("the part a window kept, with a block round")
+            << QSize(1936, 1096) << QRect(232, 152, 1936, 1096) << middle
+            << QRect(8, 8, 1920, 1080);
+        QTest::newRow("a part that holds none of it")
+            << QSize(100, 100) << QRect(0, 0, 100, 100) << middle << QRect();
+    }
+    void seenOfADecodedPicture()
+    {
+        QFETCH(QSize, image);
+        QFETCH(QRect, part);
+        QFETCH(QRect, seen);
+        QFETCH(QRect, crop);
+        DecodedPicture picture;
+        picture.image = QImage(image, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                picture.image.setPixel(x, y, qRgb(x % 251, y % 241, (x + y) % 239));
+        }
+        picture.naturalSize = QSize(2400, 1400);
+        picture.part = part;
+        picture.wholeSize = part.isNull() ? QSize() : picture.naturalSize;
+        const QImage got = seenOf(picture, seen);
+        if (crop.isEmpty())
+            QVERIFY(got.isNull());
+        else
+            QCOMPARE(got, picture.image.copy(crop));
+    }
+
+    // The slide on screen shows as far as the audience sees it, as the show's window
+    // says, before or after it comes on screen; what is said of another picture counts
+    // only for that one.
+    void theSlideOnScreenIsWhatTheAudienceSees()
+    {
+        Show show;
+        QImage large(QSize(40, 30), QImage::Format_RGB32);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x)
+                large.setPixel(x, y, qRgb(x * 6, y * 8, 100));
+        }
+        const QString path = show.paths.at(0);
+        QVERIFY(large.save(path, "BMP"));
+        PresenterModel &model = show.session.presenter();
+        PictureLoader showLoader(&show.session.decoding());
+        QSignalSpy loaded(&showLoader, &PictureLoader::loaded);
+        showLoader.request(path, {});
+        QVERIFY(loaded.wait(10000));
+
+        model.setSeenPart(path, QRect(10, 5, 20, 10));
+        show.run("N");
+        QCOMPARE(model.currentPicture(), large.copy(10, 5, 20, 10));
+        QSignalSpy changed(&model, &PresenterModel::changed);
+        model.setSeenPart(show.paths.at(1), QRect(0, 0, 1, 1));
+        QVERIFY(changed.isEmpty());
+        QCOMPARE(model.currentPicture(), large.copy(10, 5, 20, 10));
+        model.setSeenPart(path, QRect(0, 0, 40, 15));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(model.currentPicture(), large.copy(0, 0, 40, 15));
+    }
+
     // The time the show has run counts playing time only, from the Play that started
     // it; Stop starts it over. The time to the next slide is there only while playing.
     void times()
