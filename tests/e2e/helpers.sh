@@ -142,10 +142,6 @@ geometry() {
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 
-# "width height" of a window.
-size_of() { geometry "$1" | awk '{print $3, $4}'; }
-# The slide on screen as the remote control names it, and the size of window $1.
-shown_photo() { echo "$(remote metadata title) $(size_of "$1")"; }
 
 # The geometry of window $1 when it stays the same for $2 seconds; "changing" otherwise.
 steady() {
@@ -172,6 +168,20 @@ topmost() {
             return
         fi
     done
+}
+
+# The window a click at x, y reaches: the one the user sees there.
+window_at() {
+    xdotool mousemove "$1" "$2" getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p'
+}
+
+# A screenshot of the whole screen, $E2E_SHOTS/$1.png, for a person to look at, when
+# $E2E_SHOTS names a folder.
+shoot() {
+    if [[ -n ${E2E_SHOTS:-} ]]; then
+        mkdir -p "$E2E_SHOTS"
+        import -window root "$E2E_SHOTS/$1.png"
+    fi
 }
 
 # The colour of one screen pixel, as "r,g,b" in 8 bits.
@@ -218,4 +228,15 @@ test_value() {
     local expected=$1
     shift
     [[ $("$@") == "$expected" ]]
+}
+
+# The end of a run: after any failure the program's output and exit code 1, otherwise
+# that the run named $1 passed.
+report() {
+    if ((failures > 0)); then
+        echo "--- program output"
+        cat "$log"
+        exit 1
+    fi
+    echo "$1: all checks passed"
 }

@@ -208,9 +208,12 @@ if about=$(wait_window "About" 10); then
         fi
         check "the help writes nothing beside its collection" "$before" \
             "$(cd "$work" && ls -A && md5sum Vantaloop.qhc)"
-        # No window manager, no close button: the help window goes off the screen as
-        # one would take it, so that it covers nothing clicked below.
-        xdotool windowunmap --sync "$help"
+        # No window manager, no close button: Esc closes the help window, so that it
+        # covers nothing clicked below.
+        click_into "$help" 600 120
+        xdotool key Escape
+        check "Esc closes the help window" yes \
+            "$(wait_until 5 unmapped "$help" && echo yes || echo no)"
     else
         echo "FAIL: F1 in the About box opened no help"
         failures=$((failures + 1))
@@ -434,42 +437,70 @@ else
 fi
 end_run
 
-# Quick flipping: twelve large photos, each of its own width so the window's size tells
-# which one is shown. Ten steps far quicker than a decode land on the eleventh, and
-# stepping back finds the tenth, whose decode was stopped on the way, decoded anew.
+# Quick flipping: twelve large photos, each of its own. Ten steps far quicker than a
+# decode land on the eleventh, and stepping back finds the tenth, whose decode was
+# stopped on the way, decoded anew. Each is centred on the screen at its own size,
+# larger than the screen: the window is the screen, the photo's place is seen in its
+# pixels (its width, 3000 + 10 × its number, puts it (width - 1024) / 2 to the left).
 mkdir -p "$work/burst"
 for i in $(seq -w 1 12); do
     convert -size 600x400 -seed "$i" plasma:fractal -resize "$((3000 + 10#$i * 10))x2000!" \
         -quality 85 "$work/burst/p$i.jpg"
 done
+# The photo on screen as the remote control names it, and how many pixels of the
+# screen's middle differ from that photo's own there, centred as it is.
+burst_photo() {
+    local name number
+    name=$(remote metadata title)
+    number=${name#p}
+    number=${number%.jpg}
+    [[ $number =~ ^[0-9]+$ ]] || {
+        echo "$name"
+        return
+    }
+    echo "$name $(pixels_unlike 512x384+256+192 \
+        "512x384+$((256 + (3000 + 10#$number * 10 - 1024) / 2))+808" "$work/burst/$name")"
+}
 start_with --play --time 60 --position center "$work/burst"
 if image=$(wait_window "View Image" 30); then
-    check "the first of the burst's photos" "3010 2000" \
-        "$(wait_value 10 "3010 2000" size_of "$image")"
+    check "the first of the burst's photos, its window the screen" "p01.jpg 0" \
+        "$(wait_value 10 "p01.jpg 0" burst_photo)"
+    check "... the window no larger than the screen" "0 0 1024 768" "$(geometry "$image")"
     click_into "$image" 512 384
     for _ in $(seq 10); do
         xdotool key Right
         sleep 0.03
     done
-    check "ten quick steps land on the eleventh photo" "p11.jpg 3110 2000" \
-        "$(wait_value 15 "p11.jpg 3110 2000" shown_photo "$image")"
+    check "ten quick steps land on the eleventh photo" "p11.jpg 0" \
+        "$(wait_value 15 "p11.jpg 0" burst_photo)"
+    # Centred on the 1024 x 768 screen, the photo stands at -1038, -616: the middle of
+    # the screen shows the middle of the photo, decoded only as far as the screen
+    # reaches, pixel for pixel as ImageMagick decodes the whole file.
     xdotool key Left
-    check "... and a step back finds the tenth" "p10.jpg 3100 2000" \
-        "$(wait_value 15 "p10.jpg 3100 2000" shown_photo "$image")"
-    # Centred on the 1024 x 768 screen, the photo's window stands at -1038, -616: the
-    # middle of the screen shows the middle of the photo, decoded only as far as the
-    # screen reaches, pixel for pixel as ImageMagick decodes the whole file.
-    check "... the screen shows the photo's own pixels there" 0 \
-        "$(wait_value 10 0 pixels_unlike 512x384+256+192 512x384+1294+808 "$work/burst/p10.jpg")"
+    check "... and a step back finds the tenth, its own pixels on the screen" "p10.jpg 0" \
+        "$(wait_value 15 "p10.jpg 0" burst_photo)"
 else
     echo "FAIL: the burst's photos showed no image window"
     failures=$((failures + 1))
 fi
 end_run
 
-if ((failures > 0)); then
-    echo "--- program output"
-    cat "$log"
-    exit 1
+# Captions on a photo taller than the screen: the band lies at the bottom of the part
+# on the screen, across the photo (600 wide, centred), its text light on a dark band.
+"$make_picture" "$work/shots/tall.png" 600x1400
+start_with --captions --play --time 60 "$work/shots/tall.png"
+if image=$(wait_window "View Image" 30); then
+    check "a tall photo's window is the part on the screen" "212 0 600 768" \
+        "$(wait_value 10 "212 0 600 768" geometry "$image")"
+    band_shown() { [[ $(pixel 214 765) != "40,120,160" ]]; }
+    check "... its caption at the bottom of the screen" yes \
+        "$(wait_until 10 band_shown && echo yes || echo "no ($(pixel 214 765))")"
+    check "... over the photo, which shows above it" "40,120,160" "$(pixel 214 700)"
+    shoot caption-tall-photo
+else
+    echo "FAIL: --captions showed no image window"
+    failures=$((failures + 1))
 fi
-echo "end-to-end: all checks passed"
+end_run
+
+report "end-to-end"

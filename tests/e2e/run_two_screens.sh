@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real vantaloop binary on a desktop of two screens: one 3840 × 1080 virtual X screen
 # split by RandR 1.5 monitors into LEFT (the primary) and RIGHT, 1920 × 1080 each, which
-# Qt takes as two screens. The show goes to the screen chosen, at the exact place there;
-# taking that screen away during a show moves the show to the primary; the presenter view
-# goes to the screen that is not the show's.
+# Qt takes as two screens. The show goes to the screen chosen, at the exact place there,
+# and a photo larger than that screen never reaches the other; taking that screen away
+# during a show moves the show to the primary; the presenter view goes to the screen that
+# is not the show's.
 set -euo pipefail
 
 # shellcheck source=tests/e2e/helpers.sh
@@ -23,25 +24,24 @@ plug_right
 check "two monitors, LEFT and RIGHT" "LEFT RIGHT" \
     "$(xrandr --listmonitors | awk 'NR > 1 {print $2}' | tr -d '+*' | tr '\n' ' ' | sed 's/ $//')"
 
-# Screenshots for a person to look at, when asked for.
-shoot() {
-    if [[ -n ${E2E_SHOTS:-} ]]; then
-        mkdir -p "$E2E_SHOTS"
-        import -window root "$E2E_SHOTS/$1.png"
-    fi
-}
-
 cp "$binary" "$work/vantaloop"
 mkdir -p "$work/shots"
-# One picture smaller than a screen and one larger, side by side in their folder:
-# big.png first, small.png second.
+# One picture smaller than a screen and one larger, a photo every pixel of its own, side
+# by side in their folder: big.jpg first, small.png second.
 "$make_picture" "$work/shots/small.png" 200x150
-"$make_picture" "$work/shots/big.png" 2400x1400
+convert -size 2400x1400 -seed 3 plasma:fractal -quality 90 "$work/shots/big.jpg"
 
 # The picture centred on a 1920 × 1080 screen whose corner is at x, y: small.png, and
-# big.png, whose offsets are negative, counted from that screen's corner.
+# big.jpg, whose offsets are negative, counted from that screen's corner (-240, -160):
+# its window is that screen's whole area, which shows the photo from 240, 160 on.
 small_on() { echo "$(($1 + 860)) $(($2 + 465)) 200 150"; }
-big_on() { echo "$(($1 - 240)) $(($2 - 160)) 2400 1400"; }
+big_on() { echo "$1 $2 1920 1080"; }
+# How many pixels of the screen whose corner is at x, y differ from what it should show
+# of big.jpg; in its first $3 rows, when given.
+big_unlike() {
+    local rows=${3:-1080}
+    pixels_unlike "1920x$rows+$1+$2" "1920x$rows+240+160" "$work/shots/big.jpg"
+}
 kept() { sed -n 's/^screen=//p' "$settings" 2>/dev/null; }
 
 # Plays small.png with the options given ($2...) and checks that the picture lands at
@@ -86,15 +86,21 @@ if plays_at "$(small_on 0 0)" "no choice: the show on the primary"; then
     check "... the toolbar stays on the primary" "1778 1054 142 26" "$(geometry "$toolbar")"
 
     remote next
-    check "a picture larger than the screen: negative offsets from RIGHT's corner" \
+    check "a picture larger than the screen: its window RIGHT's area alone" \
         "$(big_on 1920 0)" "$(wait_value 10 "$(big_on 1920 0)" geometry "$image")"
+    check "... the photo at negative offsets from RIGHT's corner" 0 \
+        "$(wait_value 10 0 big_unlike 1920 0)"
+    check "... nothing of it on LEFT, where it once reached: a click there misses it" no \
+        "$([[ $(window_at 1800 500) == "$image" ]] && echo yes || echo no)"
     shoot big-on-right
 
     # The show screen unplugged during the show: the show moves to the primary and plays on.
     xrandr --delmonitor RIGHT
     check "RIGHT unplugged: the show moves to the primary" "$(big_on 0 0)" \
         "$(wait_value 10 "$(big_on 0 0)" geometry "$image")"
-    check "... still playing the same slide" "Playing big.png" \
+    check "... the photo at the same offsets there, above the toolbar's row" 0 \
+        "$(wait_value 10 0 big_unlike 0 0 1054)"
+    check "... still playing the same slide" "Playing big.jpg" \
         "$(remote metadata --format '{{status}} {{title}}')"
     check "... nothing asked: the main window, the toolbar and the picture alone are shown" 3 \
         "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)"
@@ -134,6 +140,9 @@ if plays_at "$(small_on 1920 0)" "--presenter: the show on RIGHT" --screen RIGHT
             "$(wait_value 10 "Presenter View - Slide 1 of 2" title "$presenter")"
         check "... while the show stays on RIGHT" "$(big_on 1920 0)" \
             "$(wait_value 10 "$(big_on 1920 0)" geometry "$image")"
+        check "... the large photo covers nothing of the presenter view" "$presenter" \
+            "$(window_at $((px + pw - 20)) $((py + ph / 2)))"
+        shoot presenter-view-large-photo
         # The show's keys work in it: Right steps on.
         click_into "$presenter" $((px + pw / 2)) $((py + ph / 2))
         xdotool key Right
@@ -163,9 +172,4 @@ check "... and says which screens there are" \
     "vantaloop: --screen: no screen 'RIGHT' is connected; the screens: 1 LEFT 1920 × 1080" \
     "$(head -n1 <<<"$refusal")"
 
-if ((failures > 0)); then
-    echo "--- program output"
-    cat "$log"
-    exit 1
-fi
-echo "two screens: all checks passed"
+report "two screens"
