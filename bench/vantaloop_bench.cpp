@@ -548,7 +548,7 @@ int helpers(const QString &file)
     constexpr int runs = 15;
     sandbox::DecoderHelpers helpers(QStringLiteral(VANTALOOP_DECODE_TOOL));
     const QRect screen(0, 0, 1920, 1080);
-    const ShownPlace centred = ShownPlace::on(screen, platform::ScreenPlace::Center, screen);
+    const ShownPlace centred = ShownPlace::on(screen, platform::ScreenPlace::Center);
     struct Case {
         const char *name;
         QSize fit;

@@ -202,7 +202,6 @@ QByteArray encodeRequest(const DecodeRequest &request)
         writer.put(shown.screen);
         writer.put(qint32(shown.place ? int(*shown.place) : -1));
         writer.put(shown.kept);
-        writer.put(shown.desktop);
     }
     return writer.bytes();
 }
@@ -230,7 +229,6 @@ std::optional<DecodeRequest> readRequest(QByteArrayView bytes)
         if (place >= 0)
             shown.place = platform::ScreenPlace(place);
         shown.kept = reader.getPoint();
-        shown.desktop = reader.getRect();
         request.shown = shown;
     }
     if (!reader.done())

@@ -21,7 +21,7 @@
 namespace vantaloop::sandbox {
 
 // Bumped with any change to the layout below; a message of another version is refused.
-inline constexpr quint32 ProtocolVersion = 1;
+inline constexpr quint32 ProtocolVersion = 2;
 // No message is longer: a sequenced packet of this size fits the socket's buffer.
 inline constexpr qsizetype MessageLimit = qsizetype(16) * 1024;
 

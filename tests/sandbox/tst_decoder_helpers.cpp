@@ -131,8 +131,7 @@ private slots:
     void everyFormatAsInProcess()
     {
         QFETCH(QString, path);
-        const auto place =
-            ShownPlace::on(QRect(0, 0, 40, 30), platform::ScreenPlace::Center, QRect(0, 0, 40, 30));
+        const auto place = ShownPlace::on(QRect(0, 0, 40, 30), platform::ScreenPlace::Center);
         for (const auto &[fit, shown] : {std::pair<QSize, std::optional<ShownPlace>>{{}, {}},
                                          {QSize(17, 13), {}},
                                          {QSize(), place}}) {

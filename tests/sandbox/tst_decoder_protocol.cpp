@@ -55,13 +55,12 @@ private slots:
         QTest::newRow("part shown at a place") << DecodeRequest{
             {},
             2,
-            ShownPlace::on(QRect(1920, 0, 1280, 1024), platform::ScreenPlace::BottomRight,
-                           QRect(0, 0, 3200, 1080)),
+            ShownPlace::on(QRect(1920, 0, 1280, 1024), platform::ScreenPlace::BottomRight),
             DecodeLimitBytes};
         QTest::newRow("part shown at a kept corner")
             << DecodeRequest{{},
                              1,
-                             ShownPlace::keptAt(QPoint(-30, 20), QRect(-1920, 0, 3840, 1200)),
+                             ShownPlace::keptAt(QPoint(-30, 20), QRect(-1920, 0, 1920, 1200)),
                              DecodeLimitBytes};
     }
     void requestRoundTrip()
