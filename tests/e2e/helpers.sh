@@ -170,9 +170,22 @@ topmost() {
     done
 }
 
-# The window a click at x, y reaches: the one the user sees there.
+# The window a click at x, y reaches: the one the user sees there (under a window
+# manager, the frame round it).
 window_at() {
     xdotool mousemove "$1" "$2" getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p'
+}
+# The top-level window that holds window $1 on the screen: the window itself without a
+# window manager, the frame the window manager put round it otherwise (as xdotool's ids).
+frame_of() {
+    local id=$1 parent root
+    root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+    while parent=$(xwininfo -tree -id "$id" 2>/dev/null |
+        sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+        [[ -n $parent && $((parent)) != $((root)) ]]; do
+        id=$parent
+    done
+    echo "$((id))"
 }
 
 # A screenshot of the whole screen, $E2E_SHOTS/$1.png, for a person to look at, when

@@ -62,7 +62,8 @@ corner_y=1067
 toolbar_over() {
     check "the toolbar above $2 ($manager)" yes \
         "$(wait_until 5 above "$toolbar" "$1" && echo yes || echo no)"
-    check "... a click in its corner reaches it" "$toolbar" "$(window_at $corner_x $corner_y)"
+    check "... a click in its corner reaches it" "$(frame_of "$toolbar")" \
+        "$(window_at $corner_x $corner_y)"
     xdotool mousemove $corner_x $corner_y click 3
     check "... a right click there opens its popup" yes \
         "$(wait_until 5 menu_shown && echo yes || echo no)"
@@ -80,6 +81,10 @@ if image=$(wait_window "View Image" 30) && toolbar=$(wait_window Control 10); th
     shoot "toolbar-over-picture-$manager"
     remote next
     check "a step shows the other photo" two.jpg "$(wait_value 10 two.jpg remote metadata title)"
+    # Its pixels on the screen (centred, it stands at -240, -160): the step is over, the
+    # picture raised.
+    check "... on the screen" 0 \
+        "$(wait_value 10 0 pixels_unlike 800x600+200+200 800x600+440+360 "$work/photos/two.jpg")"
     toolbar_over "$image" "the picture raised by the step"
 else
     echo "FAIL: the show showed no picture or no toolbar"
