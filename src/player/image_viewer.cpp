@@ -18,7 +18,9 @@ ImageViewer::ImageViewer(DecodingPool *pool, QWidget *parent)
     , m_loader(pool)
     , m_animation(std::make_unique<AnimationPlayer>())
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Not marked opaque, though it paints every pixel: Qt moves an opaque widget by
+    // copying its pixels and then paints it alone, as if nothing stood above it, so a
+    // caption band shown in the same turn as the move would be painted over.
     setAccessibleName(tr("Picture"));
     connect(&m_loader, &PictureLoader::loaded, this, &ImageViewer::takePicture);
     connect(&m_loader, &PictureLoader::failed, this, &ImageViewer::pictureFailed);

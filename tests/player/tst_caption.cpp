@@ -8,8 +8,10 @@
 #include "support/widget_support.h"
 
 #include <QAccessible>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 using namespace vantaloop;
 
@@ -199,6 +201,35 @@ private slots:
         QCOMPARE(onScreen.left(), seen.left());
         QCOMPARE(onScreen.width(), seen.width());
         QVERIFY(seen.contains(onScreen));
+    }
+
+    // The show puts the caption on as the picture takes its place, in the same turn: the
+    // band must then be drawn on the screen across the picture's width, also where the
+    // picture was moved up to show its middle (Qt paints a moved picture alone over
+    // what was shown above it since).
+    void theCaptionIsDrawnAsThePictureTakesItsPlace()
+    {
+        QTemporaryDir dir;
+        DecodingPool pool;
+        ImageWindow window(&pool);
+        const int height = testing::screenSize().height();
+        const QString path = testing::writePicture(dir, "tall.bmp", QSize(300, height + 400));
+        std::optional<bool> shown;
+        window.showPicture(path, [&](bool ok) {
+            shown = ok;
+            window.setCaption({"Slide 1 of 1", "tall.bmp"});
+        });
+        QVERIFY(QTest::qWaitFor([&] { return shown.has_value(); }, 10000));
+        QVERIFY(*shown);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        QCOMPARE(screen.size(), QSize(300, height));
+        const int picture = qGreen(screen.pixel(280, 2));
+        for (const int x : {2, 150, 297})
+            QVERIFY2(qGreen(screen.pixel(x, height - 2)) < picture, qPrintable(QString::number(x)));
     }
 
     // A picture smaller than the band: the band stays inside the window.
