@@ -260,6 +260,7 @@ void MainWindow::finishStartUp()
             &PresenterModel::setSeenPart);
     m_showKeys->watchShowWindow(m_imageWindow.get());
     m_showKeys->watchShowWindow(m_floating.get());
+    m_floating->keepAbove(m_imageWindow.get());
     // The show goes to its screen; when that screen goes, the show moves to the primary.
     m_imageWindow->setShowArea(m_showScreen.geometry());
     connect(&m_showScreen, &ShowScreen::geometryChanged, m_imageWindow.get(),

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QToolBar>
+#include <QWindow>
 
 namespace vantaloop {
 
@@ -59,8 +60,36 @@ void FloatingToolbar::contextMenuEvent(QContextMenuEvent *event)
     emit popupRequested(event->globalPos());
 }
 
+void FloatingToolbar::keepAbove(QWidget *window)
+{
+    m_above = window;
+    const bool onScreen = window && window->windowHandle() && window->windowHandle()->isExposed();
+    setTransientParent(onScreen ? window->windowHandle() : nullptr);
+}
+
+void FloatingToolbar::setTransientParent(QWindow *parent)
+{
+    if (!windowHandle())
+        create();
+    if (windowHandle()->transientParent() == parent)
+        return;
+    windowHandle()->setTransientParent(parent);
+    if (isVisible()) {
+        hide();
+        show();
+    }
+}
+
 bool FloatingToolbar::eventFilter(QObject *watched, QEvent *event)
 {
+    // Once the window is on screen: a window manager finds a transient's parent among the
+    // windows it manages when the transient is shown, and the window's Show comes before
+    // it is mapped.
+    if (m_above && watched == m_above->windowHandle() && event->type() == QEvent::Expose &&
+        m_above->windowHandle()->isExposed())
+        setTransientParent(m_above->windowHandle());
+    if (watched == m_above && event->type() == QEvent::Hide)
+        setTransientParent(nullptr);
     const bool stacked = event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange;
     const auto *window = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
     if (stacked && window && window != this && window->isWindow() &&

@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 
 using namespace vantaloop;
@@ -188,6 +189,29 @@ private slots:
         p.prompts.answers = {true};
         p.window.close();
         QCOMPARE(ending.size(), 1);
+    }
+
+    // While the picture shows, the floating toolbar is its transient, which a window
+    // manager keeps above it even where it lifts the picture above the stay-on-top layer;
+    // when the show stops, the toolbar stands on its own again, and again at the next.
+    void theToolbarIsThePicturesTransientWhileItShows()
+    {
+        Program p;
+        p.addPictures(2);
+        QWindow *toolbar = p.window.floatingToolbar()->windowHandle();
+        QVERIFY(toolbar);
+        QCOMPARE(toolbar->transientParent(), nullptr);
+        for (int show = 0; show < 2; ++show) {
+            button(p.floatingBar(), "Play")->trigger();
+            ImageWindow *image = p.window.imageWindow();
+            QTRY_VERIFY(image->isVisible());
+            QTRY_COMPARE(toolbar->transientParent(), image->windowHandle());
+            QVERIFY(p.window.floatingToolbar()->isVisible());
+            button(p.floatingBar(), "Stop")->trigger();
+            QTRY_VERIFY(!image->isVisible());
+            QCOMPARE(toolbar->transientParent(), nullptr);
+            QVERIFY(p.window.floatingToolbar()->isVisible());
+        }
     }
 
     // Exit ends the program at once after Yes, whichever way it was reached: no second
