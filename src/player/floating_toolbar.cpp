@@ -74,10 +74,18 @@ void FloatingToolbar::setTransientParent(QWindow *parent)
     if (windowHandle()->transientParent() == parent)
         return;
     windowHandle()->setTransientParent(parent);
-    if (isVisible()) {
-        hide();
-        show();
-    }
+    if (!isVisible())
+        return;
+    // Shown again as it was: with the keyboard only if it had it.
+    // (isActiveWindow() would say yes for any tool window without a parent.)
+    const bool hadKeyboard = QGuiApplication::focusWindow() == windowHandle();
+    const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, !hadKeyboard);
+    hide();
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    if (hadKeyboard)
+        activateWindow();
 }
 
 bool FloatingToolbar::eventFilter(QObject *watched, QEvent *event)

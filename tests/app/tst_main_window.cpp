@@ -712,10 +712,15 @@ private slots:
         p.addPictures(3);
         button(p.floatingBar(), "Play")->trigger();
         QTRY_VERIFY(p.window.imageWindow()->isVisible());
+        // The show has come up once the toolbar, shown again, is the picture's transient.
+        QTRY_COMPARE(p.window.floatingToolbar()->windowHandle()->transientParent(),
+                     p.window.imageWindow()->windowHandle());
         QWidget *window =
             floating ? static_cast<QWidget *>(p.window.floatingToolbar()) : p.window.imageWindow();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        // Not qWaitForWindowActive: the picture counts as active while its transient, the
+        // toolbar, has the keyboard.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window->windowHandle());
         // The window itself has the keyboard, not one of its buttons.
         QCOMPARE(QApplication::focusWidget(), window);
         for (int key : keys)
