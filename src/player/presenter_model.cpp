@@ -2,7 +2,7 @@
 #include "player/presenter_model.h"
 
 #include "imaging/picture_loader.h"
-#include "imaging/shown_part.h"
+#include "picture/shown_part.h"
 #include "player/caption.h"
 #include "slides/slide_list_model.h"
 

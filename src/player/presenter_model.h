@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "imaging/decoded_picture.h"
+#include "picture/decoded_picture.h"
 #include "player/playback_controller.h"
 
 #include <QImage>
