@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/picture_decoder.h"
 #include "support/damaged_pictures.h"
+#include "support/drawings.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,10 +76,7 @@ private slots:
         const QString in = dir.filePath(QStringLiteral("text.svg"));
         QFile file(in);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<svg xmlns='http://www.w3.org/2000/svg' width='160' height='60'>"
-                   "<rect width='160' height='60' fill='white'/>"
-                   "<text x='4' y='24' font-family='serif' font-size='20'>Serif 20</text>"
-                   "<text x='4' y='52'>Default text</text></svg>");
+        file.write(vantaloop::testing::DrawingWithText);
         file.close();
         const QString out = dir.filePath(QStringLiteral("out.png"));
         QByteArray errors;

@@ -8,6 +8,7 @@
 #include "sandbox/address_sanitizer.h"
 #include "sandbox/decoder_helpers.h"
 #include "support/damaged_pictures.h"
+#include "support/drawings.h"
 #include "support/fixtures.h"
 
 #include <QColorSpace>
@@ -159,10 +160,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("text.svg"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<svg xmlns='http://www.w3.org/2000/svg' width='160' height='60'>"
-                   "<rect width='160' height='60' fill='white'/>"
-                   "<text x='4' y='24' font-family='serif' font-size='20'>Serif 20</text>"
-                   "<text x='4' y='52'>Default text</text></svg>");
+        file.write(testing::DrawingWithText);
         file.close();
         const DecodedPicture here = DecodingPool::inProcessDecode()(path, {}, 1, {}, {});
         QVERIFY(here.ok());
